@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Korvex, installs its application folder (default ~/Korvex, or the folder given)
+# and starts Korvex there. Installing again never overwrites tables, lists or settings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+appdir="${1:-$HOME/Korvex}"
+cmake -S . -B build/run -DCMAKE_BUILD_TYPE=Release -DKORVEX_TESTS=OFF -DKORVEX_BENCH=OFF >/dev/null
+cmake --build build/run -j"$(nproc)"
+cmake --install build/run --prefix "$appdir"
+cd "$appdir"
+exec ./Korvex

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "chart/ganttmodel.h"
+
+#include <QWidget>
+
+namespace korvex::chart {
+
+// The Gantt chart on screen: paints its model, reports clicks on bars and shows the hint
+// "Click to change" once the mouse has been over a bar. Navigation calls move the axes and
+// repaint.
+class GanttChartWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit GanttChartWidget(QWidget* parent = nullptr);
+
+    GanttModel& model() { return m_model; }
+    const GanttModel& model() const { return m_model; }
+    // Replaces the bars and repaints; the axis ranges stay.
+    void setBars(QList<Bar> bars);
+    // Call after changing the model directly.
+    void modelChanged();
+
+    void panLeft();
+    void panRight();
+    void panUp();
+    void panDown();
+    void zoomIn();
+    void zoomOut();
+
+    // Index of the bar at a widget point, or -1.
+    int barAt(QPointF point) const;
+    // Whether the hint has been turned on (the mouse was over a bar).
+    bool hintShown() const { return m_hintShown; }
+
+signals:
+    // A click on a bar; clicked() follows for the same click.
+    void barClicked(const korvex::chart::Bar& bar);
+    // Every click on the chart, on a bar or not.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    GanttModel m_model;
+    bool m_hintShown = false;
+    bool m_pressed = false;
+};
+
+} // namespace korvex::chart

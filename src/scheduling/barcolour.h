@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+
+namespace korvex::scheduling {
+
+// State of an occurrence as its bar shows it. The chart layer gives each its colour
+// (chart/statecolours.h): grey, red, blue, green.
+enum class BarState { Finished, Overdue, Actualized, Coming };
+
+// Tested in this order: a Finished date (a null date is none) makes it finished; today after
+// the end makes it overdue; today after the start makes it actualized; otherwise coming.
+// "After" is strictly later by whole days.
+inline BarState BarColour(QDate finished, QDate start, QDate end, QDate today) {
+    if (finished.isValid())
+        return BarState::Finished;
+    if (today > end)
+        return BarState::Overdue;
+    if (today > start)
+        return BarState::Actualized;
+    return BarState::Coming;
+}
+
+} // namespace korvex::scheduling

@@ -1,0 +1,75 @@
+#include "tablefiles.h"
+
+#include "store/table.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace korvex::test {
+
+namespace {
+const QString Name = QStringLiteral("Name");
+
+store::TableDefs nameLayout() {
+    store::TableDefs defs;
+    defs.fields.append({Name, store::FieldType::Text, 40});
+    return defs;
+}
+} // namespace
+
+void makeCurrentTable(const QString& path, const QStringList& names) {
+    store::Table table;
+    table.setTableName(path);
+    table.setDefs(nameLayout());
+    table.createTable();
+    table.open();
+    for (const QString& name : names) {
+        table.append();
+        table.setValue(Name, name);
+        table.post();
+    }
+    table.close();
+}
+
+QStringList namesIn(const QString& path) {
+    store::Table table;
+    table.setTableName(path);
+    table.open();
+    QStringList names;
+    for (table.first(); !table.eof(); table.next())
+        names.append(table.text(Name));
+    table.close();
+    return names;
+}
+
+int openError(const QString& path) {
+    try {
+        namesIn(path);
+    } catch (const store::DbError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir root(folder);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        QByteArray digest = "dir";
+        if (info.isFile()) {
+            QFile file(info.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        }
+        entries.insert(root.relativeFilePath(info.filePath()), digest);
+    }
+    return entries;
+}
+
+} // namespace korvex::test

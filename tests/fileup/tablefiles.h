@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace korvex::test {
+
+// Tables for the updater's tests: one text field "Name", one row per name.
+void makeCurrentTable(const QString& path, const QStringList& names);
+void makeOldTable(const QString& path, const QStringList& names);
+// An old-format table whose upgrade fails.
+void makeBrokenOldTable(const QString& path);
+
+// The names of a table's rows, read through a fresh handle; throws DbError when it won't open.
+QStringList namesIn(const QString& path);
+// The store's error code when opening the table, 0 when it opens.
+int openError(const QString& path);
+
+// Every entry below folder (hidden ones too) with a digest of its contents, to prove that
+// nothing changed.
+QMap<QString, QByteArray> snapshot(const QString& folder);
+
+} // namespace korvex::test

@@ -1,0 +1,112 @@
+#include "fileup/updaterwindow.h"
+#include "platform/scripteddialogs.h"
+#include "tablefiles.h"
+#include "testfolder.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using korvex::fileup::TForm1;
+using korvex::platform::ScriptedDialogs;
+namespace test = korvex::test;
+
+namespace {
+
+template <typename T> T* control(QWidget& form, const char* name) {
+    T* widget = form.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+class UpdaterWindowTest : public ::testing::Test {
+protected:
+    test::TestFolder app;
+    QString databases = app.file(QStringLiteral("Databases"));
+    ScriptedDialogs dialogs;
+    TForm1 form{databases, dialogs};
+
+    void SetUp() override { form.show(); }
+};
+
+TEST_F(UpdaterWindowTest, ShowsItsControlsWithTheirTextsAndPlaces) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Korvex file updating"));
+    EXPECT_EQ(form.size(), QSize(347, 219));
+    EXPECT_EQ(form.font().family(), QStringLiteral("Tahoma"));
+
+    auto* memo = control<QPlainTextEdit>(form, "Memo1");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->geometry(), QRect(8, 8, 321, 89));
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_FALSE(memo->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(memo->accessibleName().isEmpty());
+    EXPECT_EQ(
+        memo->toPlainText().split(QLatin1Char('\n')),
+        QStringList({QStringLiteral("This is a service program that starts automatically after "),
+                     QStringLiteral("installation or updating of Korvex."),
+                     QStringLiteral("It checks the data files and make changes if nessecary."),
+                     QStringLiteral("Start it with the \"Start\" button and let it check your "
+                                    "files.")}));
+
+    auto* label = control<QLabel>(form, "Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->pos(), QPoint(120, 104));
+    EXPECT_EQ(label->text(), QStringLiteral("Updating done!"));
+    EXPECT_FALSE(label->isVisible());
+
+    struct Button {
+        const char* name;
+        QString text;
+        QRect place;
+    };
+    for (const Button& b : {Button{"btnStart", QStringLiteral("Start"), QRect(120, 120, 75, 25)},
+                            Button{"btnClose", QStringLiteral("Close"), QRect(120, 152, 75, 25)}}) {
+        auto* button = control<QPushButton>(form, b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), b.text) << b.name;
+        EXPECT_EQ(button->geometry(), b.place) << b.name;
+    }
+}
+
+TEST_F(UpdaterWindowTest, StartShowsUpdatingDoneAndItStaysAfterASecondStart) {
+    // No Databases folder at all: an empty walk, done all the same.
+    auto* label = control<QLabel>(form, "Label1");
+    auto* start = control<QPushButton>(form, "btnStart");
+    ASSERT_TRUE(label && start);
+
+    start->click();
+    EXPECT_TRUE(label->isVisible());
+    start->click();
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(UpdaterWindowTest, StartConvertsTheTablesOfTheDataFolder) {
+    QDir().mkpath(databases);
+    const QString old = QDir(databases).filePath(QStringLiteral("Schedule.DAT"));
+    test::makeOldTable(old, {QStringLiteral("Row")});
+
+    control<QPushButton>(form, "btnStart")->click();
+
+    EXPECT_EQ(test::namesIn(old), QStringList{QStringLiteral("Row")});
+    EXPECT_TRUE(control<QLabel>(form, "Label1")->isVisible());
+}
+
+TEST_F(UpdaterWindowTest, FailedUpgradeLeavesUpdatingDoneHidden) {
+    QDir().mkpath(databases);
+    test::makeBrokenOldTable(QDir(databases).filePath(QStringLiteral("Schedule.DAT")));
+
+    control<QPushButton>(form, "btnStart")->click();
+
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_FALSE(control<QLabel>(form, "Label1")->isVisible());
+}
+
+TEST_F(UpdaterWindowTest, CloseEndsTheWindow) {
+    control<QPushButton>(form, "btnClose")->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace

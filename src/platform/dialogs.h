@@ -16,10 +16,10 @@ struct FileRequest {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    virtual void message(const QString& text) = 0;     // plain: text and OK, no symbol
-    virtual void information(const QString& text) = 0; // information symbol, OK
-    virtual void error(const QString& text) = 0;       // error symbol, OK
-    virtual bool confirm(const QString& text) = 0;     // question, Yes and No; true for Yes
+    virtual void message(const QString& text) = 0;            // plain: text and OK, no symbol
+    virtual void information(const QString& text) = 0;        // information symbol, OK
+    virtual void error(const QString& text) = 0;              // error symbol, OK
+    virtual bool confirm(const QString& text) = 0;            // question, Yes and No; true for Yes
     virtual QString openFile(const FileRequest& request) = 0; // empty when cancelled
     virtual QString saveFile(const FileRequest& request) = 0; // empty when cancelled
 };

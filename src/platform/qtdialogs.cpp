@@ -14,9 +14,15 @@ void box(QMessageBox::Icon icon, const QString& text) {
 }
 } // namespace
 
-void QtDialogs::message(const QString& text) { box(QMessageBox::NoIcon, text); }
-void QtDialogs::information(const QString& text) { box(QMessageBox::Information, text); }
-void QtDialogs::error(const QString& text) { box(QMessageBox::Critical, text); }
+void QtDialogs::message(const QString& text) {
+    box(QMessageBox::NoIcon, text);
+}
+void QtDialogs::information(const QString& text) {
+    box(QMessageBox::Information, text);
+}
+void QtDialogs::error(const QString& text) {
+    box(QMessageBox::Critical, text);
+}
 
 bool QtDialogs::confirm(const QString& text) {
     QMessageBox mb(QMessageBox::Question, QApplication::applicationName(), text,
@@ -25,8 +31,8 @@ bool QtDialogs::confirm(const QString& text) {
 }
 
 QString QtDialogs::openFile(const FileRequest& request) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
-                                        request.folder, request.filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.folder,
+                                        request.filter);
 }
 
 QString QtDialogs::saveFile(const FileRequest& request) {

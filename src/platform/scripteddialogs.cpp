@@ -2,13 +2,17 @@
 
 namespace korvex::platform {
 
-void ScriptedDialogs::message(const QString& text) { shown.append({Kind::Message, text}); }
+void ScriptedDialogs::message(const QString& text) {
+    shown.append({Kind::Message, text});
+}
 
 void ScriptedDialogs::information(const QString& text) {
     shown.append({Kind::Information, text});
 }
 
-void ScriptedDialogs::error(const QString& text) { shown.append({Kind::Error, text}); }
+void ScriptedDialogs::error(const QString& text) {
+    shown.append({Kind::Error, text});
+}
 
 bool ScriptedDialogs::confirm(const QString& text) {
     shown.append({Kind::Confirm, text});

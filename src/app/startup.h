@@ -1,0 +1,43 @@
+#pragma once
+
+#include "appvalues.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+namespace korvex::platform {
+class Dialogs;
+class Shell;
+} // namespace korvex::platform
+
+namespace korvex::app {
+
+// The client height a window may have when it starts at the top of the screen, reaches down to
+// the task bar and has the main window's caption, menu bar and frame: taskBarTop minus the main
+// window's non-client height (outer height less client height). Never negative.
+int workAreaHeight(int taskBarTop, int outerHeight, int clientHeight);
+
+// Where the brand label goes on the screen: a third down, centred across (integer division).
+QPoint brandLabelPlace(QSize screen, QSize label);
+// Where the program label goes: directly below the brand label, centred across.
+QPoint programLabelPlace(QSize screen, QPoint brandPlace, QSize brand, QSize label);
+
+// The process-wide values of a start in currentFolder: the folders and the company data of the
+// settings file (only read; a missing file gives empty values). The work-area height is the
+// caller's.
+AppValues startValues(const QString& currentFolder);
+
+// A checklist's list name: the text less its last four characters (".DAT"); a text shorter
+// than four characters is returned whole.
+QString CutExtension(const QString& text);
+
+// Opens the manual "Korvex.pdf" of helpFolder with a PDF reader, "Acrord32" else "Acrobat";
+// shows the error box when neither starts.
+void openManual(platform::Shell& shell, platform::Dialogs& dialogs, const QString& helpFolder);
+
+inline const QString ManualFile = QStringLiteral("Korvex.pdf");
+inline const QString NoReaderMessage =
+    QStringLiteral("No Acrobat program on yor computer.\r\nPrinting can not be done.");
+
+} // namespace korvex::app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace korvex::app {
+
+// The about box: the brand picture, and the version and copyright lines read from the version
+// information of the program file in the application folder each time the box is made.
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* owner);
+
+    void FormCreate();
+
+    QFrame* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* lbVersion = nullptr;
+    QLabel* lbCopyright = nullptr;
+    QPushButton* OKButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The brand picture of the about box.
+QPixmap brandPicture(QSize size);
+
+} // namespace korvex::app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+
+class QLineEdit;
+
+namespace korvex::app {
+
+class SettingsFile;
+
+// The company data window: eight edits over the section "Company" of the settings file. Closing
+// it, however it is closed, saves the file and the process-wide values; there is no cancel.
+class TfmCompany : public QDialog {
+    Q_OBJECT
+public:
+    TfmCompany(const platform::Services& services, QWidget* owner);
+    ~TfmCompany() override;
+
+    void FormCreate();
+    void FormActivate();
+    // Saves; false (error shown, values unchanged) when the file cannot be written.
+    bool FormClose();
+    void AterClick();
+
+    QLineEdit* edCompanyName = nullptr;
+    QLineEdit* edCompanyAddress = nullptr;
+    QLineEdit* edCompanyCity = nullptr;
+    QLineEdit* edCompanyState = nullptr;
+    QLineEdit* edCompanyZip = nullptr;
+    QLineEdit* edCompanyPhone = nullptr;
+    QLineEdit* edCompanyFax = nullptr;
+    QLineEdit* edCompanyEmail = nullptr;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QList<QLineEdit*> edits() const;
+
+    platform::Services m_services;
+    std::unique_ptr<SettingsFile> m_settings;
+    bool m_activated = false;
+};
+
+} // namespace korvex::app

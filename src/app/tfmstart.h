@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/services.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace korvex::app {
+
+// The main window: a backdrop with the brand and the menu that opens every other window. While it
+// is created it fixes the process-wide values (folders, work-area height, company data).
+class TfmStart : public QMainWindow {
+    Q_OBJECT
+public:
+    // The windows of other subsystems that the menu opens; their items stay disabled until an
+    // opener is plugged in.
+    enum class Window { Scheduling, ChecklistEditor, ChecklistPrint };
+    // Creates the window with owner as its owner, shows it modally and releases it.
+    using Opener = std::function<void(TfmStart& owner)>;
+
+    explicit TfmStart(const platform::Services& services, QWidget* parent = nullptr);
+
+    void setOpener(Window window, Opener opener);
+    const platform::Services& services() const { return m_services; }
+
+    // The open dialog of the checklist print.
+    platform::FileRequest OpenDialogUtlista;
+
+    void FormCreate();
+    void mnStangClick();
+    void mnSchemalaggningClick();
+    void mnChecklistaSkapaClick();
+    void mnChecklistaUtskriftClick();
+    void mnForetagClick();
+    void mnOmClick();
+    void mnHjalptexterClick();
+    void mnManualClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+    void placeLabels();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                     void (TfmStart::*handler)());
+    void open(Window window);
+
+    platform::Services m_services;
+    QLabel* m_brand = nullptr;
+    QLabel* m_program = nullptr;
+    std::map<Window, Opener> m_openers;
+    std::map<Window, QAction*> m_items;
+};
+
+} // namespace korvex::app

@@ -25,11 +25,11 @@ inline const QString EventStart = QStringLiteral("EventStart");
 
 // Layouts of the tables that come with the installation.
 namespace layouts {
-TableDefs schedule();     // 10 fields, index EventStart (Event, Start date)
-TableDefs scheduleTemp(); // fields of ScheduleM (End date included), index EventStart
-TableDefs glist();        // Key, Interval, Object, Check; index Key (not unique)
+TableDefs schedule();        // 10 fields, index EventStart (Event, Start date)
+TableDefs scheduleTemp();    // fields of ScheduleM (End date included), index EventStart
+TableDefs glist();           // Key, Interval, Object, Check; index Key (not unique)
 TableDefs checklistFields(); // the four checklist fields, no index
-TableDefs sourceList();   // Item, Out of service, Interval, Check; no index
+TableDefs sourceList();      // Item, Out of service, Interval, Check; no index
 } // namespace layouts
 
 // List name of a file: the file name without its folder, less its last four characters;

@@ -88,6 +88,8 @@ public:
     void last();
     void next();
     void prior();
+    // next() on the last row sets eof and prior() on the first sets bof; the cursor stays on
+    // that row. Any move that lands on a row clears both; an empty table has both set.
     bool eof() const; // past the last row (or empty table)
     bool bof() const; // before the first row (or empty table)
     int recordCount() const;
@@ -130,6 +132,9 @@ public:
     // or null QVariant clears the field.
     void setValue(const QString& field, const QVariant& value);
     void clear(const QString& field);
+    // A field of the row at recNo (1-based, current order) without moving the cursor; the
+    // pending change shows on the current row. Null when there is no such row. For views.
+    QVariant valueAt(int recNo, int fieldIndex) const;
 
     // --- screen updates ---
     // While disabled, change notifications wait; enabling sends one reset.
@@ -138,10 +143,10 @@ public:
     bool controlsDisabled() const;
 
 signals:
-    void beforeInsert();            // a new row is about to be added; the cursor is unmoved
-    void newRecord();               // the new, empty row exists (state Insert)
-    void currentChanged();          // the cursor moved to another row
-    void rowsChanged();             // rows were added, removed, reordered or re-read
+    void beforeInsert();   // a new row is about to be added; the cursor is unmoved
+    void newRecord();      // the new, empty row exists (state Insert)
+    void currentChanged(); // the cursor moved to another row
+    void rowsChanged();    // rows were added, removed, reordered or re-read
     void fieldChanged(const QString& field); // a field of the current row was set
     void stateChanged(korvex::store::Table::State state);
 

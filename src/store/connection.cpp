@@ -1,0 +1,196 @@
+#include "store/connection.h"
+
+#include "store/errors.h"
+#include "store/format.h"
+#include "store/sqlite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace korvex::store::connection {
+
+namespace {
+
+quint32 be32(const uchar* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+[[noreturn]] void notATable(const QString& tableName, const QString& why) {
+    throw DbError(
+        ErrorCode::NotATable,
+        QStringLiteral("The file of table '%1' is not a Korvex table: %2").arg(tableName, why));
+}
+
+int busyHandler(void*, int count) {
+    if (count >= 15)
+        return 0;
+    QThread::msleep(100);
+    return 1;
+}
+
+sqlite3* openRaw(const QString& path, int flags, const QString& tableName) {
+    sqlite3* db = nullptr;
+    const QByteArray native = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(native.constData(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db);
+        try {
+            sql::fail(db, code ? code : rc,
+                      QStringLiteral("The table '%1' cannot be opened").arg(tableName));
+        } catch (...) {
+            sqlite3_close(db);
+            throw;
+        }
+    }
+    return db;
+}
+
+} // namespace
+
+int inspect(const QString& datPath, const QString& tableName) {
+    const QFileInfo fi(datPath);
+    if (!fi.exists())
+        throw DbError(ErrorCode::TableNotFound,
+                      QStringLiteral("Table '%1' does not exist").arg(tableName));
+    if (fi.isDir())
+        notATable(tableName, QStringLiteral("'%1' is a folder").arg(fi.fileName()));
+    QFile f(datPath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(
+            ErrorCode::IoError,
+            QStringLiteral("The table '%1' cannot be read: %2").arg(tableName, f.errorString()));
+    const QByteArray head = f.read(100);
+    const qint64 fileSize = f.size();
+    f.close();
+    if (head.isEmpty())
+        notATable(tableName, QStringLiteral("the file is empty"));
+    if (!head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        notATable(tableName, QStringLiteral("the file is not a table file"));
+    if (head.size() < 100)
+        throw DbError(
+            ErrorCode::Damaged,
+            QStringLiteral("The table '%1' is damaged: the file is cut short").arg(tableName));
+    const QFileInfo journal(datPath + QStringLiteral("-journal"));
+    if (journal.exists() && journal.size() > 0)
+        return -1; // SQLite rolls the crashed transaction back first
+    const auto* h = reinterpret_cast<const uchar*>(head.constData());
+    qint64 pageSize = (qint64(h[16]) << 8) | h[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = be32(h + 28);
+    const bool pagesValid = pages != 0 && be32(h + 24) == be32(h + 92);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || fileSize % pageSize != 0 ||
+        (pagesValid && fileSize < qint64(pages) * pageSize))
+        throw DbError(
+            ErrorCode::Damaged,
+            QStringLiteral("The table '%1' is damaged: the file is cut short").arg(tableName));
+    if (be32(h + 68) != quint32(format::ApplicationId))
+        notATable(tableName, QStringLiteral("the database was made by another program"));
+    return int(be32(h + 60));
+}
+
+void requireCurrent(int version, const QString& tableName) {
+    if (version == format::CurrentVersion)
+        return;
+    if (version >= format::OldestUpgradable && version < format::CurrentVersion)
+        throw DbError(ErrorCode::NotCorrectVersion,
+                      QStringLiteral("The table '%1' is not the correct version").arg(tableName));
+    if (version > format::CurrentVersion)
+        throw DbError(ErrorCode::NewerVersion,
+                      QStringLiteral("The table '%1' was written by a newer version of Korvex")
+                          .arg(tableName));
+    notATable(tableName, QStringLiteral("unknown storage format %1").arg(version));
+}
+
+void configure(sqlite3* db, const QString& tableName) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_busy_handler(db, busyHandler, nullptr);
+    const QString ctx = QStringLiteral("The table '%1' cannot be opened").arg(tableName);
+    sql::exec(db, QStringLiteral("PRAGMA trusted_schema=OFF; PRAGMA synchronous=FULL;"), ctx);
+    if (!sqlite3_db_readonly(db, "main"))
+        sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE;"), ctx);
+}
+
+sqlite3* open(const QString& datPath, bool writable, const QString& tableName, int* version) {
+    sqlite3* db =
+        openRaw(datPath, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, tableName);
+    try {
+        configure(db, tableName);
+        const QString ctx = QStringLiteral("The table '%1' cannot be opened").arg(tableName);
+        sql::Statement app(db, QStringLiteral("PRAGMA application_id"), ctx);
+        app.step();
+        if (quint32(app.int64(0)) != quint32(format::ApplicationId))
+            notATable(tableName, QStringLiteral("the database was made by another program"));
+        sql::Statement ver(db, QStringLiteral("PRAGMA user_version"), ctx);
+        ver.step();
+        *version = int(ver.int64(0));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+sqlite3* create(const QString& datPath, const QString& tableName) {
+    sqlite3* db = openRaw(datPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, tableName);
+    try {
+        configure(db, tableName);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+void close(sqlite3* db) {
+    if (db)
+        sqlite3_close_v2(db);
+}
+
+sqlite3* memory() {
+    static sqlite3* db = [] {
+        sqlite3* m = openRaw(QStringLiteral(":memory:"),
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
+                             QStringLiteral("Memory"));
+        configure(m, QStringLiteral("Memory"));
+        sql::exec(m,
+                  QStringLiteral("CREATE TABLE korvex_memory(id INTEGER PRIMARY KEY, name TEXT "
+                                 "NOT NULL)"),
+                  QStringLiteral("Memory"));
+        return m;
+    }();
+    return db;
+}
+
+int memoryTable(const QString& name) {
+    sql::Statement s(memory(), QStringLiteral("SELECT id,name FROM korvex_memory"),
+                     QStringLiteral("Memory"));
+    while (s.step())
+        if (s.text(1).compare(name, Qt::CaseInsensitive) == 0)
+            return int(s.int64(0));
+    return -1;
+}
+
+int addMemoryTable(const QString& name) {
+    sql::Statement s(memory(), QStringLiteral("INSERT INTO korvex_memory(name) VALUES(?)"),
+                     QStringLiteral("Memory"));
+    s.bindText(1, name);
+    s.run();
+    return int(sqlite3_last_insert_rowid(memory()));
+}
+
+void removeMemoryTable(int id) {
+    sql::Statement s(memory(), QStringLiteral("DELETE FROM korvex_memory WHERE id=?"),
+                     QStringLiteral("Memory"));
+    s.bindInt(1, id);
+    s.run();
+}
+
+} // namespace korvex::store::connection

@@ -1,0 +1,54 @@
+#pragma once
+
+// Opening .DAT files and the process's memory database with the store's settings.
+
+#include <QString>
+#include <sqlite3.h>
+
+namespace korvex::store::connection {
+
+// Looks at a .DAT file before SQLite does: a folder, an empty or foreign file, or a table
+// cut short is refused here (NotATable, Damaged, TableNotFound) without touching it.
+// Returns the storage format version, or -1 when a journal left by a crash must be rolled
+// back by SQLite first (the header is then checked after opening).
+int inspect(const QString& datPath, const QString& tableName);
+
+// Throws NotCorrectVersion for an older format, NewerVersion for a newer one and NotATable
+// for anything else that is not the current format.
+void requireCurrent(int version, const QString& tableName);
+
+// Opens an inspected file; read-only at the SQLite level when writable is false. Checks the
+// marks again through SQLite and returns the format version.
+sqlite3* open(const QString& datPath, bool writable, const QString& tableName, int* version);
+// Makes a new, empty database file with the store's settings.
+sqlite3* create(const QString& datPath, const QString& tableName);
+// Settings every connection gets: defensive mode, no double-quoted strings, untrusted
+// schema, the busy handler (15 retries, 100 ms apart), full sync, rollback journal.
+void configure(sqlite3* db, const QString& tableName);
+void close(sqlite3* db);
+
+// The one in-memory connection of the process, made on first use and kept to the end.
+sqlite3* memory();
+// Number of the memory table with this name (letter case ignored), -1 when there is none.
+int memoryTable(const QString& name);
+int addMemoryTable(const QString& name);
+void removeMemoryTable(int id);
+
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(sqlite3* db) : m_db(db) {}
+    ~Handle() { close(m_db); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    sqlite3* get() const { return m_db; }
+    void reset(sqlite3* db = nullptr) {
+        close(m_db);
+        m_db = db;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace korvex::store::connection

@@ -1,0 +1,141 @@
+#include "store/tablemodel.h"
+
+#include <QItemSelectionModel>
+#include <QLocale>
+
+namespace korvex::store {
+
+TableModel::TableModel(Table* table, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table) {
+    connect(table, &Table::rowsChanged, this, &TableModel::reset);
+    connect(table, &Table::currentChanged, this, &TableModel::onCurrentChanged);
+    connect(table, &Table::fieldChanged, this, &TableModel::onFieldChanged);
+    connect(table, &QObject::destroyed, this, &TableModel::reset);
+}
+
+void TableModel::setColumns(const QList<Column>& columns) {
+    beginResetModel();
+    m_columns = columns;
+    m_fieldIndexes.clear();
+    endResetModel();
+}
+
+void TableModel::reset() {
+    beginResetModel();
+    m_fieldIndexes.clear();
+    endResetModel();
+    onCurrentChanged();
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !m_table)
+        return 0;
+    return m_table->recordCount();
+}
+
+int TableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+int TableModel::fieldColumn(const QString& field) const {
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+    if (!m_table ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole)
+        return QVariant();
+    const int field = m_table->defs().fieldIndex(m_columns[index.column()].field);
+    if (field < 0)
+        return QVariant();
+    const QVariant v = m_table->valueAt(index.row() + 1, field);
+    const bool isBool = m_table->defs().fields[field].type == FieldType::Boolean;
+    if (role == Qt::CheckStateRole)
+        return isBool ? QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
+    if (role == Qt::EditRole || isBool)
+        return role == Qt::EditRole ? v : QVariant();
+    if (v.typeId() == QMetaType::QDate)
+        return QLocale().toString(v.toDate(), QLocale::ShortFormat);
+    return v;
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= m_columns.size())
+        return QVariant();
+    const Column& c = m_columns[section];
+    return c.header.isEmpty() ? c.field : c.header;
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!m_editable || !m_table || role != Qt::EditRole ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    if (m_table->recNo() != index.row() + 1)
+        m_table->setRecNo(index.row() + 1);
+    m_table->edit();
+    m_table->setValue(m_columns[index.column()].field, value);
+    return true;
+}
+
+int TableModel::currentRow() const {
+    if (!m_table || !m_table->isOpen() || m_table->recordCount() == 0)
+        return -1;
+    return m_table->recNo() - 1;
+}
+
+void TableModel::onCurrentChanged() {
+    const int row = currentRow();
+    if (row >= 0 && !m_columns.isEmpty())
+        emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    if (m_selection && !m_syncing && row >= 0) {
+        m_syncing = true;
+        const int col = std::max(0, m_selection->currentIndex().column());
+        m_selection->setCurrentIndex(index(row, col), QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+        m_syncing = false;
+    }
+}
+
+void TableModel::onFieldChanged(const QString& field) {
+    const int row = currentRow();
+    const int col = fieldColumn(field);
+    if (row >= 0 && col >= 0)
+        emit dataChanged(index(row, col), index(row, col));
+}
+
+void TableModel::followSelection(QItemSelectionModel* selection) {
+    m_selection = selection;
+    connect(selection, &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncing || !m_table || !current.isValid() || !m_table->isOpen())
+                    return;
+                if (m_table->recNo() == current.row() + 1)
+                    return;
+                m_syncing = true;
+                try {
+                    m_table->setRecNo(current.row() + 1);
+                } catch (...) {
+                    m_syncing = false;
+                    throw;
+                }
+                m_syncing = false;
+            });
+}
+
+} // namespace korvex::store

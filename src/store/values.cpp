@@ -1,0 +1,193 @@
+#include "store/values.h"
+
+#include "store/errors.h"
+
+namespace korvex::store::values {
+
+namespace {
+
+[[noreturn]] void invalid(const FieldDef& f, const QString& tableName, const QString& why) {
+    throw DbError(ErrorCode::InvalidValue,
+                  QStringLiteral("Invalid value for field '%1' of table '%2': %3")
+                      .arg(f.name, tableName, why));
+}
+
+} // namespace
+
+QDate parseIsoDate(const char* s, int len) {
+    if (len != 10 || s[4] != '-' || s[7] != '-')
+        return QDate();
+    int v[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lens[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < lens[k]; ++i) {
+            const char c = s[starts[k] + i];
+            if (c < '0' || c > '9')
+                return QDate();
+            v[k] = v[k] * 10 + (c - '0');
+        }
+    return QDate(v[0], v[1], v[2]); // invalid days give an invalid date
+}
+
+QString isoDate(QDate d) {
+    return d.toString(Qt::ISODate);
+}
+
+QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName) {
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    const int tid = value.typeId();
+    const bool isText = tid == QMetaType::QString || tid == QMetaType::QByteArray;
+    if (isText && value.toString().isEmpty())
+        return QVariant();
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        QString s;
+        if (tid == QMetaType::QDate)
+            s = isoDate(value.toDate());
+        else
+            s = value.toString();
+        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
+            invalid(f, tableName,
+                    QStringLiteral("the text is longer than %1 characters").arg(f.size));
+        return s;
+    }
+    case FieldType::Integer: {
+        bool ok = false;
+        qint64 n = 0;
+        if (isText) {
+            n = value.toString().trimmed().toLongLong(&ok);
+        } else if (tid == QMetaType::Double || tid == QMetaType::Float) {
+            const double dv = value.toDouble();
+            ok = dv == double(qint64(dv));
+            n = qint64(dv);
+        } else if (tid == QMetaType::QDate || tid == QMetaType::QDateTime) {
+            ok = false;
+        } else {
+            n = value.toLongLong(&ok);
+        }
+        if (!ok)
+            invalid(f, tableName,
+                    QStringLiteral("'%1' is not a whole number").arg(value.toString()));
+        if (n < INT32_MIN || n > INT32_MAX)
+            invalid(f, tableName, QStringLiteral("%1 is out of range").arg(n));
+        return n;
+    }
+    case FieldType::Date: {
+        QDate d;
+        if (tid == QMetaType::QDate)
+            d = value.toDate();
+        else if (tid == QMetaType::QDateTime)
+            d = value.toDateTime().date();
+        else if (isText) {
+            const QByteArray u = value.toString().trimmed().toUtf8();
+            d = parseIsoDate(u.constData(), int(u.size()));
+            if (!d.isValid())
+                invalid(f, tableName,
+                        QStringLiteral("'%1' is not a date (yyyy-mm-dd)").arg(value.toString()));
+        } else {
+            invalid(f, tableName, QStringLiteral("'%1' is not a date").arg(value.toString()));
+        }
+        if (!d.isValid())
+            return QVariant(); // the null date clears the field
+        if (d.year() < 1 || d.year() > 9999)
+            invalid(f, tableName, QStringLiteral("the year is out of range"));
+        return isoDate(d);
+    }
+    case FieldType::Boolean: {
+        if (tid == QMetaType::Bool)
+            return qint64(value.toBool() ? 1 : 0);
+        if (isText) {
+            const QString s = value.toString().trimmed().toLower();
+            if (s == QLatin1String("true") || s == QLatin1String("1") || s == QLatin1String("yes"))
+                return qint64(1);
+            if (s == QLatin1String("false") || s == QLatin1String("0") || s == QLatin1String("no"))
+                return qint64(0);
+            invalid(f, tableName, QStringLiteral("'%1' is not true or false").arg(s));
+        }
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        if (!ok)
+            invalid(f, tableName,
+                    QStringLiteral("'%1' is not true or false").arg(value.toString()));
+        return qint64(n != 0 ? 1 : 0);
+    }
+    }
+    return QVariant();
+}
+
+QVariant fromColumn(sqlite3_stmt* stmt, int col, FieldType type) {
+    const int ct = sqlite3_column_type(stmt, col);
+    if (ct == SQLITE_NULL)
+        return QVariant();
+    switch (type) {
+    case FieldType::Integer:
+        return QVariant(int(sqlite3_column_int64(stmt, col)));
+    case FieldType::Boolean:
+        return QVariant(sqlite3_column_int64(stmt, col) != 0);
+    case FieldType::Date: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        const QDate d = parseIsoDate(p, sqlite3_column_bytes(stmt, col));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Text:
+    case FieldType::Memo:
+        break;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, col)));
+}
+
+QString typeWord(FieldType t) {
+    switch (t) {
+    case FieldType::Integer:
+        return QStringLiteral("integer");
+    case FieldType::Text:
+        return QStringLiteral("text");
+    case FieldType::Date:
+        return QStringLiteral("date");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Memo:
+        return QStringLiteral("memo");
+    }
+    return QString();
+}
+
+bool typeFromWord(const QString& word, FieldType* t) {
+    for (FieldType c : {FieldType::Integer, FieldType::Text, FieldType::Date, FieldType::Boolean,
+                        FieldType::Memo})
+        if (typeWord(c) == word) {
+            *t = c;
+            return true;
+        }
+    return false;
+}
+
+} // namespace korvex::store::values
+
+namespace korvex::store::values {
+
+QVariant fromStorage(FieldType type, const QVariant& stored) {
+    if (!stored.isValid() || stored.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::Integer:
+        return QVariant(stored.toInt());
+    case FieldType::Boolean:
+        return QVariant(stored.toLongLong() != 0);
+    case FieldType::Date: {
+        const QByteArray u = stored.toString().toUtf8();
+        const QDate d = parseIsoDate(u.constData(), int(u.size()));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Text:
+    case FieldType::Memo:
+        break;
+    }
+    return QVariant(stored.toString());
+}
+
+} // namespace korvex::store::values

@@ -1,0 +1,422 @@
+// Behaviour of table handles that the windows and the logic rely on.
+
+#include "fixtures.h"
+
+#include "store/errors.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace korvex::store;
+using korvex::test::ScheduleFolder;
+using korvex::test::TestFolder;
+
+namespace {
+
+QStringList walk(Table& t, const QString& field) {
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.text(field);
+    return out;
+}
+
+class ScheduleTable : public ScheduleFolder {
+protected:
+    void SetUp() override {
+        ScheduleFolder::SetUp();
+        Table t;
+        openSchedule(t, QString());
+        addOccurrence(t, "Pumps", QDate(2024, 3, 1));
+        addOccurrence(t, "Alarm", QDate(2024, 5, 1));
+        addOccurrence(t, "Pumps", QDate(2024, 1, 1));
+        addOccurrence(t, "Alarm", QDate(2024, 2, 1));
+    }
+};
+
+TEST_F(ScheduleTable, StorageOrderWithoutIndex) {
+    Table t;
+    openSchedule(t, QString());
+    EXPECT_EQ(walk(t, "Start date"),
+              QStringList({"2024-03-01", "2024-05-01", "2024-01-01", "2024-02-01"}));
+}
+
+class IndexSpelling : public ScheduleTable, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IndexSpelling, SelectsEventStart) {
+    Table t;
+    openSchedule(t, QString::fromLatin1(GetParam()));
+    EXPECT_EQ(walk(t, "Event"), QStringList({"Alarm", "Alarm", "Pumps", "Pumps"}));
+    EXPECT_EQ(walk(t, "Start date"),
+              QStringList({"2024-02-01", "2024-05-01", "2024-01-01", "2024-03-01"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, IndexSpelling,
+                         ::testing::Values("EventStart", "Eventstart", "EVENTSTART"));
+
+TEST_F(ScheduleTable, SwitchingIndexWhileOpenKeepsRow) {
+    Table t;
+    openSchedule(t, QString());
+    t.last(); // Alarm 2024-02-01
+    t.setIndexName("eventstart");
+    EXPECT_EQ(t.recNo(), 1);
+    EXPECT_EQ(t.text("Event"), "Alarm");
+    EXPECT_THROW(t.setIndexName("Nope"), DbError);
+    EXPECT_EQ(t.indexName(), "eventstart");
+}
+
+TEST_F(ScheduleTable, FieldNamesIgnoreCase) {
+    Table t;
+    openSchedule(t);
+    t.first();
+    t.edit();
+    t.setValue("postponed", 7);
+    t.post();
+    EXPECT_EQ(t.integer("Postponed"), 7);
+    EXPECT_EQ(t.integer("POSTPONED"), t.integer("postponed"));
+    EXPECT_TRUE(t.hasField("time TYPE"));
+    try {
+        (void)t.value("Nothing");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::FieldNotFound);
+        EXPECT_EQ(e.message(), "Field 'Nothing' not found");
+    }
+}
+
+TEST_F(ScheduleTable, EmptyFieldsReadAsZero) {
+    Table t;
+    openSchedule(t);
+    t.first();
+    EXPECT_TRUE(t.isNull("Finished"));
+    EXPECT_FALSE(t.date("Finished").isValid());
+    EXPECT_EQ(t.integer("Finished"), 0);
+    EXPECT_EQ(t.text("Checklist"), "");
+    EXPECT_EQ(t.integer("Resource"), 0);
+    EXPECT_FALSE(t.value("Notes").isValid());
+    t.edit();
+    t.setValue("Checklist", "");
+    t.post();
+    EXPECT_TRUE(t.isNull("Checklist"));
+}
+
+TEST_F(ScheduleTable, CursorEdges) {
+    Table t;
+    openSchedule(t);
+    EXPECT_EQ(t.recordCount(), 4);
+    t.first();
+    EXPECT_FALSE(t.bof());
+    t.prior();
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recNo(), 1);
+    t.last();
+    EXPECT_EQ(t.recNo(), 4);
+    EXPECT_FALSE(t.eof());
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.text("Start date"), "2024-03-01");
+    t.setRecNo(2);
+    EXPECT_EQ(t.text("Start date"), "2024-05-01");
+}
+
+TEST_F(ScheduleTable, FindKeyAndLocate) {
+    Table t;
+    openSchedule(t);
+    EXPECT_TRUE(t.findKey({"Pumps", QDate(2024, 3, 1)}));
+    EXPECT_EQ(t.recNo(), 4);
+    EXPECT_TRUE(t.findKey({"Pumps"})); // a prefix of the keys finds the first
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_FALSE(t.findKey({"pumps"})); // values keep their letter case
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_TRUE(t.locate("Start date", QDate(2024, 5, 1)));
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_FALSE(t.locate("Event", "alarm"));
+    EXPECT_TRUE(t.locate("event", "Alarm"));
+    EXPECT_EQ(t.recNo(), 1);
+}
+
+TEST_F(ScheduleTable, BookmarksSurviveReorder) {
+    Table t;
+    openSchedule(t);
+    t.setRecNo(3);
+    const Table::Bookmark b = t.bookmark();
+    t.first();
+    t.edit();
+    t.setValue("Event", "Zulu"); // moves the first row to the end
+    t.post();
+    EXPECT_EQ(t.recNo(), 4);
+    EXPECT_TRUE(t.bookmarkValid(b));
+    t.gotoBookmark(b);
+    EXPECT_EQ(t.text("Event"), "Pumps");
+    EXPECT_EQ(t.text("Start date"), "2024-01-01");
+}
+
+TEST_F(ScheduleTable, PostKeepsCursorOnPostedRow) {
+    Table t;
+    openSchedule(t);
+    addOccurrence(t, "Boiler", QDate(2024, 1, 1));
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_EQ(t.text("Event"), "Boiler");
+    EXPECT_EQ(walk(t, "Event"), QStringList({"Alarm", "Alarm", "Boiler", "Pumps", "Pumps"}));
+}
+
+TEST_F(ScheduleTable, MovePostsChangedRowAndDropsUnchangedNewRow) {
+    Table t;
+    openSchedule(t);
+    t.first();
+    t.edit();
+    t.setValue("Duration", 9);
+    t.next(); // posts
+    EXPECT_EQ(t.state(), Table::State::Browse);
+    t.first();
+    EXPECT_EQ(t.integer("Duration"), 9);
+
+    t.append();
+    t.first(); // nothing was typed: the new row goes
+    EXPECT_EQ(t.recordCount(), 4);
+
+    t.append();
+    t.setValue("Event", "Added");
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), 5);
+
+    t.first();
+    t.edit();
+    t.setValue("Duration", 1);
+    t.close(); // drops it
+    openSchedule(t);
+    EXPECT_EQ(t.text("Event"), "Added");
+    EXPECT_TRUE(t.isNull("Duration"));
+    ASSERT_TRUE(t.findKey({"Alarm"}));
+    EXPECT_EQ(t.integer("Duration"), 9);
+}
+
+TEST_F(ScheduleTable, InvalidValuesChangeNothing) {
+    Table t;
+    openSchedule(t);
+    t.first();
+    t.edit();
+    const QString longEvent(51, QLatin1Char('x'));
+    for (auto [field, value] :
+         std::initializer_list<std::pair<const char*, QVariant>>{{"Duration", "12a"},
+                                                                 {"Start date", "2024-13-01"},
+                                                                 {"Event", longEvent},
+                                                                 {"Finished", "yesterday"},
+                                                                 {"Duration", "99999999999"}}) {
+        try {
+            t.setValue(field, value);
+            ADD_FAILURE() << field;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::InvalidValue) << field;
+        }
+    }
+    EXPECT_FALSE(t.isModified());
+    t.setValue("Duration", " 12 ");
+    t.setValue("Finished", "2024-06-30");
+    t.post();
+    EXPECT_EQ(t.integer("Duration"), 12);
+    EXPECT_EQ(t.date("Finished"), QDate(2024, 6, 30));
+}
+
+TEST_F(ScheduleTable, RemoveMovesToNextRow) {
+    Table t;
+    openSchedule(t);
+    t.setRecNo(2);
+    t.remove();
+    EXPECT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(t.text("Event"), "Pumps");
+    EXPECT_EQ(t.text("Start date"), "2024-01-01");
+    EXPECT_THROW(t.post(), DbError);
+}
+
+TEST_F(ScheduleTable, RowEventsFireInOrder) {
+    Table t;
+    openSchedule(t);
+    t.setRecNo(2);
+    QStringList events;
+    int recNoAtBefore = 0;
+    QObject::connect(&t, &Table::beforeInsert, [&] {
+        events << "beforeInsert";
+        recNoAtBefore = t.recNo();
+        EXPECT_EQ(t.state(), Table::State::Browse);
+    });
+    QObject::connect(&t, &Table::newRecord, [&] {
+        events << "newRecord";
+        EXPECT_EQ(t.state(), Table::State::Insert);
+        // Posting and walking from inside the event, as the checklist row order does.
+        t.post();
+        t.setIndexName(QString());
+        for (t.first(); !t.eof(); t.next()) {
+        }
+        t.setIndexName(tables::EventStart);
+    });
+    t.append();
+    EXPECT_EQ(events, QStringList({"beforeInsert", "newRecord"}));
+    EXPECT_EQ(recNoAtBefore, 2);
+    EXPECT_EQ(t.recordCount(), 5);
+    EXPECT_EQ(t.state(), Table::State::Browse);
+}
+
+TEST_F(ScheduleTable, DisabledControlsSendOneReset) {
+    Table t;
+    openSchedule(t);
+    int rows = 0, current = 0;
+    QObject::connect(&t, &Table::rowsChanged, [&] { ++rows; });
+    QObject::connect(&t, &Table::currentChanged, [&] { ++current; });
+    t.disableControls();
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.setValue("Duration", 3);
+        t.post();
+    }
+    EXPECT_EQ(rows + current, 0);
+    t.enableControls();
+    EXPECT_EQ(rows, 1);
+}
+
+TEST(MemoryTables, OutliveHandlesAndTemplateBuildEmpties) {
+    TestFolder folder;
+    ASSERT_TRUE(createTableIfMissing(folder.path(), tables::Glist, layouts::glist()));
+    {
+        Table target;
+        buildMemoryTable(folder.path(), tables::Glist, target, "TemplistA");
+        target.setIndexName("key");
+        target.open();
+        target.append();
+        target.setValue("Key", 1);
+        target.setValue("Object", "Pump");
+        target.post();
+    }
+    Table again;
+    again.setDatabaseName("memory");
+    again.setTableName("templista");
+    EXPECT_TRUE(again.exists());
+    again.open();
+    EXPECT_EQ(again.recordCount(), 1);
+    EXPECT_EQ(again.defs(), layouts::glist());
+    again.close();
+
+    Table second;
+    buildMemoryTable(folder.path(), "GLIST", second, "TemplistA");
+    second.open();
+    EXPECT_EQ(second.recordCount(), 0);
+    EXPECT_TRUE(second.isMemory());
+}
+
+TEST(MemoryTables, NamesNeverReachSql) {
+    Table t;
+    t.setDatabaseName("Memory");
+    t.setTableName("x\"; DROP TABLE korvex_memory; --");
+    TableDefs defs = layouts::checklistFields();
+    defs.fields[2].name = "Ob\"ject'";
+    t.setDefs(defs);
+    t.createTable();
+    t.open();
+    t.append();
+    t.setValue("OB\"JECT'", "a'b\"c");
+    t.post();
+    t.close();
+    t.open();
+    EXPECT_EQ(t.text("ob\"ject'"), "a'b\"c");
+}
+
+TEST(Catalogue, ListNames) {
+    EXPECT_EQ(listName("/x/Fire protection1 yr.DAT"), "Fire protection1 yr");
+    EXPECT_EQ(listName("abc"), "abc");
+    EXPECT_EQ(listName("Pumps.dat"), "Pumps");
+}
+
+TEST(Catalogue, LayoutsMatchTheInstallation) {
+    const TableDefs s = layouts::schedule();
+    QStringList names;
+    for (const FieldDef& f : s.fields)
+        names << f.name;
+    EXPECT_EQ(names, QStringList({"Start date", "Event", "Checklist", "Duration", "Time type",
+                                  "Postponed", "Finished", "Resource", "Notes", "Work amount"}));
+    EXPECT_EQ(s.indexes.size(), 1);
+    EXPECT_EQ(s.indexes[0].fields, QStringList({"Event", "Start date"}));
+    const TableDefs m = layouts::scheduleTemp();
+    EXPECT_GE(m.fieldIndex("End date"), 0);
+    EXPECT_GE(m.indexIndex("eventstart"), 0);
+    for (const FieldDef& f : m.fields) {
+        if (s.fieldIndex(f.name) >= 0) {
+            EXPECT_GE(f.size, s.fields[s.fieldIndex(f.name)].size) << f.name.toStdString();
+        }
+    }
+    EXPECT_FALSE(layouts::glist().indexes[0].unique);
+}
+
+TEST(Catalogue, FilesMatchWithoutLetterCase) {
+    TestFolder folder;
+    ASSERT_TRUE(createTableIfMissing(folder.path(), "pumps.dat", layouts::sourceList()));
+    Table t;
+    t.setDatabaseName(folder.path());
+    t.setTableName("Pumps.DAT");
+    EXPECT_TRUE(t.exists());
+    t.open();
+    EXPECT_EQ(QFileInfo(t.filePath()).fileName(), "pumps.DAT");
+    t.close();
+    QDir().rename(folder.file("pumps.DAT"), folder.file("pumps.dat"));
+    QDir().mkdir(folder.file("Sub.Dat"));
+    QFile hidden(folder.file(".hidden.DAT"));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.close();
+    QStringList found;
+    for (const QString& p : tableFiles(folder.path()))
+        found << QFileInfo(p).fileName();
+    found.sort();
+    EXPECT_EQ(found, QStringList({".hidden.DAT", "Sub.Dat", "pumps.dat"}));
+    Table byPath;
+    byPath.setTableName(folder.file("PUMPS.DAT"));
+    EXPECT_EQ(byPath.databaseName(), folder.path());
+    byPath.open();
+    EXPECT_EQ(byPath.recordCount(), 0);
+    EXPECT_TRUE(tableFiles(folder.file("missing")).isEmpty());
+}
+
+TEST(Catalogue, ChecklistOpensOnlyOnItsListNamedIndex) {
+    TestFolder folder;
+    const QString path = folder.file("Fire protection.DAT");
+    createChecklistFile(path, layouts::checklistFields().fields);
+    Table t;
+    t.setTableName(path);
+    t.setIndexName("fire PROTECTION");
+    t.open();
+    EXPECT_EQ(t.defs().indexes.size(), 1);
+    EXPECT_EQ(t.defs().indexes[0].name, "Fire protection");
+    t.close();
+    ASSERT_TRUE(QFile::rename(path, folder.file("Renamed.DAT")));
+    ASSERT_TRUE(QFile::rename(folder.file("Fire protection.IDX"), folder.file("Renamed.IDX")));
+    Table renamed;
+    renamed.setTableName(folder.file("Renamed.DAT"));
+    renamed.setIndexName(listName("Renamed.DAT"));
+    try {
+        renamed.open();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::IndexNotFound);
+    }
+    EXPECT_FALSE(renamed.isOpen());
+}
+
+TEST(Catalogue, CreateTwiceIsRefused) {
+    TestFolder folder;
+    EXPECT_TRUE(createTableIfMissing(folder.path(), "Glist", layouts::glist()));
+    EXPECT_FALSE(createTableIfMissing(folder.path(), "GLIST", layouts::glist()));
+    Table t;
+    t.setDatabaseName(folder.path());
+    t.setTableName("glist");
+    t.setDefs(layouts::glist());
+    try {
+        t.createTable();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::TableExists);
+    }
+    t.readDefs();
+    EXPECT_EQ(t.defs(), layouts::glist());
+    t.deleteTable();
+    EXPECT_FALSE(t.exists());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+} // namespace

@@ -99,8 +99,8 @@ bool SettingsFile::save() {
     const QString native = QDir::toNativeSeparators(m_path);
     // Refuse a file marked read-only even where the user could write it anyway (root).
     const QFileInfo info(m_path);
-    constexpr auto anyWrite =
-        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    // WriteUser is left out: for root it is always set.
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (info.exists() && (!info.isFile() || !(info.permissions() & anyWrite))) {
         m_error = QStringLiteral("The settings file \"%1\" is read-only.").arg(native);
         return false;

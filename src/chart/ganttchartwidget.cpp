@@ -11,30 +11,85 @@ namespace korvex::chart {
 GanttChartWidget::GanttChartWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAccessibleName(tr("Gantt chart"));
+    setAttribute(Qt::WA_OpaquePaintEvent); // the painter fills every pixel
 }
 
 void GanttChartWidget::setBars(QList<Bar> bars) {
     m_model.setBars(std::move(bars));
     update();
 }
+
 void GanttChartWidget::modelChanged() {
     update();
 }
-void GanttChartWidget::panLeft() {}
-void GanttChartWidget::panRight() {}
-void GanttChartWidget::panUp() {}
-void GanttChartWidget::panDown() {}
-void GanttChartWidget::zoomIn() {}
-void GanttChartWidget::zoomOut() {}
-int GanttChartWidget::barAt(QPointF) const {
-    return -1;
+
+void GanttChartWidget::panLeft() {
+    m_model.panLeft();
+    update();
 }
+
+void GanttChartWidget::panRight() {
+    m_model.panRight();
+    update();
+}
+
+void GanttChartWidget::panUp() {
+    m_model.panUp();
+    update();
+}
+
+void GanttChartWidget::panDown() {
+    m_model.panDown();
+    update();
+}
+
+void GanttChartWidget::zoomIn() {
+    m_model.zoomIn();
+    update();
+}
+
+void GanttChartWidget::zoomOut() {
+    m_model.zoomOut();
+    update();
+}
+
+int GanttChartWidget::barAt(QPointF point) const {
+    return GanttLayout(m_model, rect(), this).barAt(point);
+}
+
 void GanttChartWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     GanttPainter::paint(painter, rect(), m_model);
 }
-void GanttChartWidget::mouseMoveEvent(QMouseEvent*) {}
-void GanttChartWidget::mousePressEvent(QMouseEvent*) {}
-void GanttChartWidget::mouseReleaseEvent(QMouseEvent*) {}
+
+void GanttChartWidget::mouseMoveEvent(QMouseEvent* event) {
+    // The hint is off until the mouse first meets a bar, then stays on.
+    if (!m_hintShown && barAt(event->position()) >= 0) {
+        m_hintShown = true;
+        setToolTip(tr("Click to change"));
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void GanttChartWidget::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(event);
+}
+
+void GanttChartWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressed || event->button() != Qt::LeftButton || !rect().contains(event->pos())) {
+        m_pressed = false;
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = false;
+    const int index = barAt(event->position());
+    if (index >= 0) {
+        // A copy: a handler may rebuild the bars.
+        const Bar bar = m_model.bar(index);
+        emit barClicked(bar);
+    }
+    emit clicked();
+}
 
 } // namespace korvex::chart

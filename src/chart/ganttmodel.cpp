@@ -5,51 +5,176 @@ namespace korvex::chart {
 double dayValue(QDate date) {
     return static_cast<double>(date.toJulianDay());
 }
+
 QDate dateOfValue(double value) {
-    return QDate::fromJulianDay(static_cast<qint64>(value));
+    // Far beyond any calendar a user scrolls to; keeps the conversion defined after endless
+    // zooming out.
+    constexpr double limit = 1e9;
+    if (!(value > -limit && value < limit))
+        return {};
+    return QDate::fromJulianDay(static_cast<qint64>(std::floor(value)));
 }
 
-GanttStyle::GanttStyle() {}
-GanttModel::GanttModel() {}
-void GanttModel::clear() {}
+GanttStyle::GanttStyle() {
+    lineLabelFont.setFamily(QStringLiteral("Times New Roman"));
+    lineLabelFont.setPixelSize(12);
+    dateLabelFont.setPixelSize(11);
+    titleFont.setPointSize(12);
+}
+
+GanttModel::GanttModel() = default;
+
+void GanttModel::clear() {
+    setBars({});
+}
+
 void GanttModel::setBars(QList<Bar> bars) {
+    // Bars without a start cannot be placed on the date axis.
+    bars.removeIf([](const Bar& b) { return !b.start.isValid(); });
+    std::stable_sort(bars.begin(), bars.end(),
+                     [](const Bar& a, const Bar& b) { return a.start < b.start; });
     m_bars = std::move(bars);
+    rebuildIndex();
+    ++m_revision;
 }
-QString GanttModel::lineLabel(int) const {
-    return {};
+
+void GanttModel::rebuildIndex() {
+    m_lineCount = 0;
+    for (const Bar& b : m_bars)
+        m_lineCount = std::max(m_lineCount, b.line);
+    m_lines.assign(static_cast<size_t>(m_lineCount), LineIndex{});
+    for (int i = 0; i < m_bars.size(); ++i) {
+        const Bar& b = m_bars[i];
+        if (b.line < 1)
+            continue; // below the lowest line: never in view
+        LineIndex& li = m_lines[static_cast<size_t>(b.line - 1)];
+        const double start = dayValue(b.start);
+        li.bars.push_back(i);
+        li.starts.push_back(start);
+        const double length = b.end.isValid() ? dayValue(b.end) - start : 0;
+        li.longest = std::max(li.longest, length);
+    }
 }
-QList<int> GanttModel::barsInView(AxisRange, int, int) const {
-    return {};
+
+QString GanttModel::lineLabel(int line) const {
+    if (line < 1 || line > m_lineCount)
+        return {};
+    const LineIndex& li = m_lines[static_cast<size_t>(line - 1)];
+    if (li.bars.empty())
+        return {};
+    return m_bars[li.bars.front()].label;
 }
-void GanttModel::setDateRange(QDate, QDate) {}
-void GanttModel::setDateRange(AxisRange) {}
-void GanttModel::setDateAxisAutomatic() {}
+
+QList<int> GanttModel::barsInView(AxisRange dates, int firstLine, int lastLine) const {
+    QList<int> result;
+    forEachBarInView(dates, firstLine, lastLine, [&result](int index) { result.append(index); });
+    return result;
+}
+
+void GanttModel::setDateRange(QDate min, QDate max) {
+    setDateRange(AxisRange{dayValue(min), dayValue(max)});
+}
+
+void GanttModel::setDateRange(AxisRange range) {
+    m_dates = range;
+    m_dateAuto = false;
+    ++m_revision;
+}
+
+void GanttModel::setDateAxisAutomatic() {
+    m_dateAuto = true;
+    ++m_revision;
+}
+
+AxisRange GanttModel::automaticDateRange() const {
+    if (m_bars.isEmpty())
+        return m_dates;
+    double lo = dayValue(m_bars.front().start); // ordered by start
+    double hi = lo;
+    for (const Bar& b : m_bars)
+        hi = std::max(hi, dayValue(b.end.isValid() ? b.end : b.start));
+    if (hi <= lo)
+        hi = lo + 1;
+    return {lo, hi};
+}
+
 AxisRange GanttModel::dateRange() const {
-    return m_dates;
+    return m_dateAuto ? automaticDateRange() : m_dates;
 }
-void GanttModel::setLineRange(AxisRange) {}
-void GanttModel::setLineAxisAutomatic() {}
+
+void GanttModel::setLineRange(AxisRange range) {
+    m_lineRange = range;
+    m_lineAuto = false;
+    ++m_revision;
+}
+
+void GanttModel::setLineAxisAutomatic() {
+    m_lineAuto = true;
+    ++m_revision;
+}
+
 AxisRange GanttModel::lineRange() const {
-    return m_lineRange;
+    if (!m_lineAuto)
+        return m_lineRange;
+    return {0.5, std::max(m_lineCount, 1) + 0.5};
 }
-void GanttModel::panDates(double) {}
-void GanttModel::panLines(double) {}
-void GanttModel::zoom(double) {}
-QDate GanttModel::nextMonthLabel(QDate) {
-    return {};
+
+namespace {
+
+AxisRange panned(AxisRange r, double percent) {
+    const double step = percent * r.span() / 100;
+    return {r.min + step, r.max + step};
 }
-QList<QDate> GanttModel::monthLabels() const {
-    return {};
+
+AxisRange zoomed(AxisRange r, double percent) {
+    const double c = r.span() * (percent - 100) / 100;
+    return {r.min + c, r.max - c};
 }
-QString GanttModel::dateLabelText(QDate) {
-    return {};
+
+} // namespace
+
+void GanttModel::panDates(double percent) {
+    setDateRange(panned(dateRange(), percent));
 }
+
+void GanttModel::panLines(double percent) {
+    setLineRange(panned(lineRange(), percent));
+}
+
+void GanttModel::zoom(double percent) {
+    const AxisRange dates = zoomed(dateRange(), percent);
+    const AxisRange lines = zoomed(lineRange(), percent);
+    setDateRange(dates);
+    setLineRange(lines);
+}
+
+QDate GanttModel::nextMonthLabel(QDate previous) {
+    if (!previous.isValid())
+        return {};
+    return QDate(previous.year(), previous.month(), 1).addMonths(1);
+}
+
+QList<QDate> GanttModel::monthLabels(int everyNth) const {
+    const AxisRange r = dateRange();
+    QList<QDate> labels;
+    if (!(r.max >= r.min))
+        return labels; // also catches NaN
+    everyNth = std::max(everyNth, 1);
+    QDate d = nextMonthLabel(dateOfValue(r.min));
+    while (d.isValid() && dayValue(d) <= r.max) {
+        labels.append(d);
+        d = d.addMonths(everyNth);
+    }
+    return labels;
+}
+
+QString GanttModel::dateLabelText(QDate date) {
+    return date.toString(QStringLiteral("yy-MM-dd"));
+}
+
 void GanttModel::setStyle(const GanttStyle& style) {
     m_style = style;
-}
-void GanttModel::rebuildIndex() {}
-AxisRange GanttModel::automaticDateRange() const {
-    return m_dates;
+    ++m_revision;
 }
 
 } // namespace korvex::chart

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace korvex::chart {
@@ -99,8 +100,10 @@ public:
     // --- date labels ---
     // Day 1 of the month after the month of previous.
     static QDate nextMonthLabel(QDate previous);
-    // Label dates of the visible date range under the month-start rule.
-    QList<QDate> monthLabels() const;
+    // Label dates of the visible date range under the month-start rule: the 1st of every
+    // month later than the axis minimum and not later than the maximum. everyNth thins them
+    // when the view is too wide for one label a month.
+    QList<QDate> monthLabels(int everyNth = 1) const;
     static QString dateLabelText(QDate date); // "yy-mm-dd"
 
     // --- look ---

@@ -1,11 +1,182 @@
 #include "chart/ganttpainter.h"
 
+#include "chart/ganttlayout.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
+#include <QPolygonF>
+#include <cmath>
 
 namespace korvex::chart {
 
-void GanttPainter::paint(QPainter& painter, const QRectF& area, const GanttModel&) {
+namespace {
+
+constexpr double TickLength = 4;
+constexpr double LabelGap = 4;
+const QColor AxisColour(0, 0, 0);
+const QColor GridColour(0xD8, 0xD8, 0xD8);
+
+// One bar front with its depth: the top face lighter, the right face darker.
+void drawBox(QPainter& p, const QRectF& front, const QColor& colour, double depth) {
+    if (depth > 0 && front.height() >= 3) {
+        const QPolygonF top{front.topLeft(), front.topLeft() + QPointF(depth, -depth),
+                            front.topRight() + QPointF(depth, -depth), front.topRight()};
+        const QPolygonF side{front.topRight(), front.topRight() + QPointF(depth, -depth),
+                             front.bottomRight() + QPointF(depth, -depth), front.bottomRight()};
+        p.setBrush(colour.lighter(140));
+        p.drawPolygon(top);
+        p.setBrush(colour.darker(140));
+        p.drawPolygon(side);
+    }
+    p.fillRect(front, colour);
+}
+
+void paintBars(QPainter& p, const GanttLayout& layout, const GanttModel& model) {
+    p.save();
+    p.setClipRect(layout.plot().adjusted(0, -layout.depth(), layout.depth(), 0));
+    p.setPen(Qt::NoPen);
+    const AxisRange dates{layout.dayAt(layout.plot().left() - layout.depth()),
+                          layout.dayAt(layout.plot().right())};
+    // Bars of one line that meet within a pixel and share a colour are drawn as one box, so a
+    // wide view costs a few boxes per line however many bars it holds.
+    QRectF run;
+    QColor runColour;
+    bool pending = false;
+    int runLine = 0;
+    auto flush = [&] {
+        if (pending)
+            drawBox(p, run, runColour, layout.depth());
+        pending = false;
+    };
+    model.forEachBarInView(dates, layout.firstVisibleLine(), layout.lastVisibleLine(),
+                           [&](int index) {
+                               const Bar& bar = model.bar(index);
+                               QRectF r = layout.barRect(bar);
+                               r.setLeft(std::floor(r.left()));
+                               r.setRight(std::ceil(r.right()));
+                               if (pending && bar.line == runLine && bar.colour == runColour &&
+                                   r.left() <= run.right()) {
+                                   run.setRight(std::max(run.right(), r.right()));
+                                   return;
+                               }
+                               flush();
+                               run = r;
+                               runColour = bar.colour;
+                               runLine = bar.line;
+                               pending = true;
+                           });
+    flush();
+    p.restore();
+}
+
+void paintLineLabels(QPainter& p, const GanttLayout& layout, const GanttModel& model) {
+    const QRectF plot = layout.plot();
+    const double right = plot.left() - TickLength - LabelGap;
+    const double width = right - layout.area().left() - LabelGap;
+    p.setPen(AxisColour);
+    p.setFont(model.style().lineLabelFont);
+    const double lineHeight = QFontMetricsF(p.font(), p.device()).height();
+    for (int line = layout.firstVisibleLine(); line <= layout.lastVisibleLine(); ++line) {
+        const double y = layout.yOf(line);
+        p.drawLine(QPointF(plot.left() - TickLength, y), QPointF(plot.left(), y));
+        const QString label = model.lineLabel(line);
+        if (label.isEmpty() || width <= 0)
+            continue;
+        // Long names wrap onto further lines, centred on the chart line.
+        const double h = lineHeight * 4;
+        p.drawText(QRectF(right - width, y - h / 2, width, h),
+                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, label);
+    }
+}
+
+struct DateLabel {
+    QDate date;
+    QString text;
+};
+
+QList<DateLabel> dateLabels(const GanttLayout& layout, const GanttModel& model,
+                            const QFontMetricsF& fm) {
+    QList<DateLabel> labels;
+    const AxisRange range = model.dateRange();
+    const double plotWidth = std::max(layout.plot().width(), 1.0);
+    if (model.style().dateLabels == DateLabelRule::MonthStarts) {
+        const double labelWidth = fm.horizontalAdvance(QStringLiteral("00-00-00")) + 2 * LabelGap;
+        const double months = range.span() / 30.44;
+        const double every = std::ceil(months * labelWidth / plotWidth);
+        for (const QDate& d : model.monthLabels(static_cast<int>(std::clamp(every, 1.0, 1e6))))
+            labels.append({d, GanttModel::dateLabelText(d)});
+        return labels;
+    }
+    // Automatic: the finest step among days, weeks, months and years whose labels fit.
+    const QLocale locale;
+    const double labelWidth =
+        fm.horizontalAdvance(locale.toString(QDate(2000, 12, 28), QLocale::ShortFormat)) +
+        2 * LabelGap;
+    const double room = plotWidth / labelWidth; // labels that fit
+    static constexpr int dayStep[] = {1, 7};
+    static constexpr int monthStep[] = {1, 3, 6, 12, 24, 60, 120, 240, 600, 1200};
+    const QDate from = dateOfValue(range.min);
+    const QDate to = dateOfValue(range.max);
+    if (!from.isValid() || !to.isValid())
+        return labels;
+    for (int step : dayStep) {
+        if (range.span() / step <= room) {
+            for (QDate d = from.addDays(1); d <= to; d = d.addDays(step))
+                labels.append({d, locale.toString(d, QLocale::ShortFormat)});
+            return labels;
+        }
+    }
+    for (int step : monthStep) {
+        if (range.span() / 30.44 / step <= room || step == 1200) {
+            QDate d = QDate(from.year(), 1, 1);
+            while (d <= from)
+                d = d.addMonths(step);
+            for (; d.isValid() && d <= to; d = d.addMonths(step))
+                labels.append({d, locale.toString(d, QLocale::ShortFormat)});
+            return labels;
+        }
+    }
+    return labels;
+}
+
+void paintDateAxis(QPainter& p, const GanttLayout& layout, const GanttModel& model) {
+    const QRectF plot = layout.plot();
+    p.setFont(model.style().dateLabelFont);
+    const QFontMetricsF fm(p.font(), p.device());
+    for (const DateLabel& label : dateLabels(layout, model, fm)) {
+        const double x = layout.xOf(dayValue(label.date));
+        p.setPen(GridColour);
+        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        p.setPen(AxisColour);
+        p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + TickLength));
+        const double w = fm.horizontalAdvance(label.text);
+        p.drawText(QPointF(x - w / 2, plot.bottom() + TickLength + LabelGap + fm.ascent()),
+                   label.text);
+    }
+}
+
+} // namespace
+
+void GanttPainter::paint(QPainter& painter, const QRectF& area, const GanttModel& model) {
+    painter.save();
+    painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
+    const GanttLayout layout(model, area, painter.device());
+    const GanttStyle& style = model.style();
+    if (!style.title.isEmpty()) {
+        painter.setPen(AxisColour);
+        painter.setFont(style.titleFont);
+        painter.drawText(layout.titleRect(), Qt::AlignCenter, style.title);
+    }
+    paintDateAxis(painter, layout, model);
+    paintBars(painter, layout, model);
+    painter.setPen(AxisColour);
+    const QRectF plot = layout.plot();
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    paintLineLabels(painter, layout, model);
+    painter.restore();
 }
 
 } // namespace korvex::chart

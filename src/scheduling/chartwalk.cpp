@@ -1,14 +1,84 @@
 #include "scheduling/chartwalk.h"
 
 #include "platform/clock.h"
+#include "scheduling/schedulefields.h"
+#include "scheduling/timetypes.h"
+#include "store/catalogue.h"
 #include "store/table.h"
+
+#include <optional>
 
 namespace korvex::scheduling {
 
+namespace {
+
+// Views of the handle wait while the walk moves its cursor, and get one reset afterwards,
+// also when the walk fails.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(store::Table& table) : m_table(table) { m_table.disableControls(); }
+    ~ControlsDisabled() { m_table.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    store::Table& m_table;
+};
+
+} // namespace
+
 ChartData ChartUpdate(store::Table& schedule, const platform::Clock& clock) {
-    (void)schedule;
-    (void)clock;
-    return {};
+    const QDate today = clock.today();
+    // Only a stored row can be returned to; a pending change is stored, or dropped when
+    // nothing in it was changed.
+    std::optional<store::Table::Bookmark> remembered;
+    const store::Table::State state = schedule.state();
+    if (state == store::Table::State::Browse || state == store::Table::State::Edit) {
+        if (schedule.recordCount() > 0 && !schedule.eof() && !schedule.bof())
+            remembered = schedule.bookmark();
+    }
+    if (state == store::Table::State::Edit || state == store::Table::State::Insert) {
+        if (schedule.isModified())
+            schedule.post();
+        else
+            schedule.cancel();
+    }
+    const QString formerIndex = schedule.indexName();
+
+    ChartData data;
+    {
+        ControlsDisabled quiet(schedule);
+        schedule.setIndexName(store::tables::EventStart);
+        schedule.first();
+        int line = 0;
+        QString group;
+        bool first = true;
+        while (!schedule.eof()) {
+            const QString event = schedule.text(fields::Event);
+            if (first || event != group) {
+                group = event;
+                ++line;
+                first = false;
+            }
+            const QDate start = schedule.date(fields::StartDate);
+            if (start.isValid()) {
+                const QDate end = CalcEndDate(schedule.text(fields::TimeType),
+                                              schedule.integer(fields::Duration), start, today);
+                const QDate finished = schedule.date(fields::Finished);
+                data.bars.append(
+                    ChartBar{start, end, line, group, BarColour(finished, start, end, today)});
+            }
+            schedule.next();
+        }
+        data.lineCount = line;
+
+        schedule.setIndexName(formerIndex);
+        if (remembered && schedule.bookmarkValid(*remembered))
+            schedule.gotoBookmark(*remembered);
+        else if (schedule.recordCount() > 0)
+            schedule.last();
+    }
+    return data;
 }
 
 } // namespace korvex::scheduling

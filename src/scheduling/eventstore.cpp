@@ -1,24 +1,79 @@
 #include "scheduling/eventstore.h"
 
+#include "scheduling/schedulefields.h"
 #include "store/table.h"
 
 namespace korvex::scheduling {
 
+namespace {
+
+// Stores a changed pending row, drops an unchanged one, as any move of the cursor would.
+void settlePending(store::Table& table) {
+    const store::Table::State state = table.state();
+    if (state != store::Table::State::Edit && state != store::Table::State::Insert)
+        return;
+    if (table.isModified())
+        table.post();
+    else
+        table.cancel();
+}
+
+// Runs work under the handle's write lock, so its posts are stored whole or not at all. The
+// lock is let go on failure as well.
+template <typename Work> auto underLock(store::Table& table, Work&& work) {
+    table.lockTable();
+    try {
+        auto result = work();
+        table.unlockTable();
+        return result;
+    } catch (...) {
+        if (table.state() != store::Table::State::Browse)
+            table.cancel();
+        table.unlockTable();
+        throw;
+    }
+}
+
+} // namespace
+
 OccurrenceSeries saveEvent(store::Table& schedule, const EventEntry& entry) {
-    (void)schedule;
-    return BuildOccurrenceSeries(entry);
+    settlePending(schedule);
+    OccurrenceSeries series = BuildOccurrenceSeries(entry);
+    underLock(schedule, [&] {
+        for (const OccurrenceRow& row : series.rows) {
+            schedule.append();
+            schedule.setValue(fields::StartDate, row.startDate);
+            schedule.setValue(fields::Event, row.event);
+            schedule.setValue(fields::Checklist, row.checklist);
+            schedule.setValue(fields::Duration, row.duration);
+            schedule.setValue(fields::TimeType, row.timeType);
+            schedule.post();
+        }
+        return 0;
+    });
+    return series;
 }
 
 bool eventNameExists(store::Table& schedule, const QString& name) {
-    (void)schedule;
-    (void)name;
-    return false;
+    settlePending(schedule);
+    return schedule.locate(fields::Event, name);
 }
 
 int deleteEvent(store::Table& schedule, const QString& name) {
-    (void)schedule;
-    (void)name;
-    return 0;
+    settlePending(schedule);
+    return underLock(schedule, [&] {
+        int deleted = 0;
+        schedule.first();
+        while (!schedule.eof()) {
+            if (schedule.text(fields::Event) == name) {
+                schedule.remove(); // the row that followed becomes current
+                ++deleted;
+            } else {
+                schedule.next();
+            }
+        }
+        return deleted;
+    });
 }
 
 } // namespace korvex::scheduling

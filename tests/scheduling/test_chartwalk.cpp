@@ -1,0 +1,128 @@
+#include "schedulefixture.h"
+#include "scheduling/chartwalk.h"
+#include "scheduling/timetypes.h"
+
+using namespace korvex;
+using namespace korvex::scheduling;
+
+namespace {
+
+// BarColour around today 2006-03-15, with and without a Finished date.
+struct ColourCase {
+    const char* name;
+    QDate start;
+    QDate end;
+    BarState open;
+};
+
+class SchedulingBarColour : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(SchedulingBarColour, FollowsTheStateOrder) {
+    const ColourCase& c = GetParam();
+    const QDate today(2006, 3, 15);
+    EXPECT_EQ(BarColour(QDate(), c.start, c.end, today), c.open);
+    EXPECT_EQ(BarColour(QDate(2006, 3, 1), c.start, c.end, today), BarState::Finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scheduling, SchedulingBarColour,
+                         ::testing::Values(ColourCase{"StartsTodayIsComing", QDate(2006, 3, 15),
+                                                      QDate(2006, 3, 16), BarState::Coming},
+                                           ColourCase{"EndsTodayIsActualized", QDate(2006, 3, 14),
+                                                      QDate(2006, 3, 15), BarState::Actualized},
+                                           ColourCase{"EndedYesterdayIsOverdue", QDate(2006, 3, 13),
+                                                      QDate(2006, 3, 14), BarState::Overdue},
+                                           ColourCase{"LaterIsComing", QDate(2006, 6, 1),
+                                                      QDate(2006, 7, 1), BarState::Coming}),
+                         [](const ::testing::TestParamInfo<ColourCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+class SchedulingChartWalk : public test::ScheduleFixture {};
+
+TEST_F(SchedulingChartWalk, EmptyTableGivesNoLines) {
+    const ChartData data = ChartUpdate(table, clock);
+    EXPECT_TRUE(data.bars.isEmpty());
+    EXPECT_EQ(data.lineCount, 0);
+}
+
+TEST_F(SchedulingChartWalk, OneLinePerEventInIndexOrderWhateverTheDates) {
+    addRow(QStringLiteral("B"), QDate(2005, 1, 1));
+    addRow(QStringLiteral("A"), QDate(2007, 1, 1));
+    addRow(QStringLiteral("B"), QDate(2005, 6, 1));
+    addRow(QStringLiteral("A"), QDate(2006, 1, 1));
+    const ChartData data = ChartUpdate(table, clock);
+    EXPECT_EQ(data.lineCount, 2);
+    ASSERT_EQ(data.bars.size(), 4);
+    EXPECT_EQ(data.bars[0].label, "A");
+    EXPECT_EQ(data.bars[0].start, QDate(2006, 1, 1));
+    EXPECT_EQ(data.bars[1].start, QDate(2007, 1, 1));
+    for (const ChartBar& bar : data.bars)
+        EXPECT_EQ(bar.line, bar.label == "A" ? 1 : 2) << bar.label.toStdString();
+}
+
+TEST_F(SchedulingChartWalk, BarsCarryEndDateAndState) {
+    addRow(QStringLiteral("Coming"), QDate(2006, 3, 15));
+    addRow(QStringLiteral("Actualized"), QDate(2006, 3, 14));
+    addRow(QStringLiteral("Overdue"), QDate(2006, 3, 13));
+    addRow(QStringLiteral("Finished"), QDate(2006, 3, 15), 1, QStringLiteral("Day"),
+           QDate(2006, 3, 15));
+    addRow(QStringLiteral("Months"), QDate(2006, 1, 31), 1, QStringLiteral("Month"));
+    addRow(QStringLiteral("Word"), QDate(2006, 1, 1), 1, QStringLiteral("Dag"));
+    QMap<QString, ChartBar> byLabel;
+    for (const ChartBar& bar : ChartUpdate(table, clock).bars)
+        byLabel.insert(bar.label, bar);
+    EXPECT_EQ(byLabel["Coming"].state, BarState::Coming);
+    EXPECT_EQ(byLabel["Coming"].end, QDate(2006, 3, 16));
+    EXPECT_EQ(byLabel["Actualized"].state, BarState::Actualized);
+    EXPECT_EQ(byLabel["Overdue"].state, BarState::Overdue);
+    EXPECT_EQ(byLabel["Finished"].state, BarState::Finished);
+    EXPECT_EQ(byLabel["Months"].end, QDate(2006, 2, 28));
+    EXPECT_EQ(byLabel["Word"].end, clock.today());
+}
+
+TEST_F(SchedulingChartWalk, KeepsIndexAndCurrentRow) {
+    addRow(QStringLiteral("B"), QDate(2005, 1, 1));
+    addRow(QStringLiteral("A"), QDate(2007, 1, 1));
+    addRow(QStringLiteral("C"), QDate(2006, 1, 1));
+    table.setIndexName(QString());
+    table.first();
+    table.next(); // "A" in storage order
+    ChartUpdate(table, clock);
+    EXPECT_EQ(table.indexName(), QString());
+    EXPECT_EQ(table.text(scheduling::fields::Event), "A");
+}
+
+TEST_F(SchedulingChartWalk, StoresAChangedRowFirst) {
+    addRow(QStringLiteral("A"), QDate(2006, 3, 1));
+    table.first();
+    table.edit();
+    table.setValue(scheduling::fields::Finished, QDate(2006, 3, 2));
+    const ChartData data = ChartUpdate(table, clock);
+    ASSERT_EQ(data.bars.size(), 1);
+    EXPECT_EQ(data.bars[0].state, BarState::Finished);
+    EXPECT_EQ(table.state(), store::Table::State::Browse);
+    EXPECT_EQ(table.date(scheduling::fields::Finished), QDate(2006, 3, 2));
+}
+
+TEST_F(SchedulingChartWalk, DropsAnUnchangedNewRow) {
+    addRow(QStringLiteral("A"), QDate(2006, 3, 1));
+    table.append();
+    const ChartData data = ChartUpdate(table, clock);
+    EXPECT_EQ(data.bars.size(), 1);
+    EXPECT_EQ(table.recordCount(), 1);
+}
+
+TEST_F(SchedulingChartWalk, RowWithoutStartKeepsItsEventLine) {
+    addRow(QStringLiteral("A"), QDate(2006, 3, 1));
+    table.append();
+    table.setValue(scheduling::fields::Event, QStringLiteral("B")); // a repetition left half done
+    table.post();
+    addRow(QStringLiteral("C"), QDate(2006, 3, 1));
+    const ChartData data = ChartUpdate(table, clock);
+    EXPECT_EQ(data.lineCount, 3);
+    ASSERT_EQ(data.bars.size(), 2);
+    EXPECT_EQ(data.bars[1].label, "C");
+    EXPECT_EQ(data.bars[1].line, 3);
+}
+
+} // namespace

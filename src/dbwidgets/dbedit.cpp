@@ -1,0 +1,186 @@
+#include "dbwidgets/dbedit.h"
+
+#include "platform/dialogs.h"
+#include "store/table.h"
+
+#include <QFocusEvent>
+#include <QLocale>
+
+namespace korvex::dbwidgets {
+
+using store::DbError;
+using store::FieldType;
+using store::Table;
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
+}
+
+void DbEdit::setDataSource(Table* table, const QString& field) {
+    if (m_table)
+        disconnect(m_table, nullptr, this, nullptr);
+    m_table = table;
+    m_field = field;
+    if (m_table) {
+        connect(m_table, &Table::currentChanged, this, &DbEdit::reload);
+        connect(m_table, &Table::rowsChanged, this, &DbEdit::reload);
+        connect(m_table, &Table::stateChanged, this, &DbEdit::reload);
+        connect(m_table, &Table::fieldChanged, this, &DbEdit::onFieldChanged);
+        connect(m_table, &QObject::destroyed, this, [this] { setText({}); });
+    }
+    const int type = fieldType();
+    if (type == int(FieldType::Text) && m_table) {
+        const auto& fields = m_table->defs().fields;
+        const int i = m_table->defs().fieldIndex(m_field);
+        if (i >= 0 && fields[i].size > 0)
+            setMaxLength(fields[i].size);
+    }
+    reload();
+}
+
+int DbEdit::fieldType() const {
+    if (!m_table)
+        return -1;
+    const int i = m_table->defs().fieldIndex(m_field);
+    return i < 0 ? -1 : int(m_table->defs().fields[i].type);
+}
+
+QString DbEdit::dateFormat() {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString DbEdit::dateToText(const QDate& date) {
+    return date.isValid() ? QLocale().toString(date, dateFormat()) : QString();
+}
+
+QDate DbEdit::textToDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    QDate d = QLocale().toDate(t, dateFormat());
+    if (!d.isValid())
+        d = QDate::fromString(t, Qt::ISODate);
+    return d;
+}
+
+void DbEdit::reload() {
+    if (m_writing)
+        return;
+    QString shown;
+    if (m_table && m_table->isOpen()) {
+        try {
+            if (m_table->state() != Table::State::Inactive &&
+                (m_table->state() == Table::State::Insert || m_table->recordCount() > 0)) {
+                if (fieldType() == int(FieldType::Date))
+                    shown = dateToText(m_table->date(m_field));
+                else
+                    shown = m_table->text(m_field);
+            }
+        } catch (const DbError&) {
+            shown.clear();
+        }
+    }
+    m_refused = false;
+    if (text() != shown)
+        setText(shown);
+}
+
+void DbEdit::enterText(const QString& typed) {
+    setText(typed);
+    onTextEdited(typed);
+}
+
+void DbEdit::onFieldChanged(const QString& field) {
+    if (field.compare(m_field, Qt::CaseInsensitive) == 0)
+        reload();
+}
+
+bool DbEdit::ensureEditing() {
+    if (!m_table)
+        return false;
+    try {
+        if (m_table->state() == Table::State::Browse)
+            m_table->edit();
+        return m_table->state() == Table::State::Edit || m_table->state() == Table::State::Insert;
+    } catch (const DbError& e) {
+        showError(e.message());
+        return false;
+    }
+}
+
+void DbEdit::onTextEdited(const QString& typed) {
+    if (!m_table || !m_table->isOpen())
+        return;
+    const int type = fieldType();
+    QVariant value;
+    const QString t = typed.trimmed();
+    if (type == int(FieldType::Date) && !t.isEmpty()) {
+        const QDate d = textToDate(t);
+        if (!d.isValid()) {
+            m_refused = true;
+            return;
+        }
+        value = d;
+    } else if (type == int(FieldType::Integer) && !t.isEmpty()) {
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        if (!ok) {
+            m_refused = true;
+            return;
+        }
+        value = n;
+    } else if (type == int(FieldType::Integer) || type == int(FieldType::Date)) {
+        value = QVariant(); // an empty edit empties the field
+    } else {
+        value = typed;
+    }
+    m_refused = false;
+    if (!ensureEditing())
+        return;
+    m_writing = true;
+    try {
+        m_table->setValue(m_field, value);
+    } catch (const DbError& e) {
+        m_writing = false;
+        m_refused = true;
+        showError(e.message());
+        return;
+    }
+    m_writing = false;
+}
+
+bool DbEdit::commit() {
+    if (!m_refused)
+        return true;
+    const QString t = text().trimmed();
+    const QString message = fieldType() == int(FieldType::Date)
+                                ? tr("'%1' is not a valid date.").arg(t)
+                                : tr("'%1' is not a valid integer value.").arg(t);
+    showError(message);
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return false;
+}
+
+void DbEdit::showError(const QString& message) {
+    if (m_complaining)
+        return;
+    m_complaining = true;
+    emit refused(message);
+    if (m_dialogs)
+        m_dialogs->error(message);
+    m_complaining = false;
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A popup or the message box itself taking the focus is no reason to complain.
+    if (m_refused && !m_complaining && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::ActiveWindowFocusReason)
+        commit();
+}
+
+} // namespace korvex::dbwidgets

@@ -1,0 +1,163 @@
+// Occurrence editing in the scheduling window: the panel over the window's left edge that a
+// click on a bar opens on that occurrence's Schedule row.
+#include "scheduling/tfmschemal.h"
+
+#include "chart/ganttchartwidget.h"
+#include "dbwidgets/dbedit.h"
+#include "scheduling/gantdatapanel.h"
+#include "scheduling/schedulefields.h"
+#include "scheduling/timetypes.h"
+#include "store/table.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+namespace korvex::scheduling {
+
+using store::DbError;
+using store::Table;
+
+namespace {
+const QString NotFound = QStringLiteral("Error in database search!\n\r(Error 1 in Shemal)");
+const QString TooFewData = QStringLiteral("Too few data. Data not saved!");
+const QString ConfirmDelete = QStringLiteral("Do you want to delete this event?");
+const QString ConfirmRepetition =
+    QStringLiteral("This will create a repetition of this event.\r\nDo you want to continue?");
+} // namespace
+
+void TfmSchemal::dropAbandonedRepetition() {
+    if (!scheduleReady() || m_schedule->state() != Table::State::Insert)
+        return;
+    try {
+        for (const QString& f : {fields::Checklist, fields::StartDate, fields::Duration,
+                                 fields::TimeType, fields::Finished})
+            if (!m_schedule->isNull(f))
+                return;
+        m_schedule->cancel();
+    } catch (const DbError& e) {
+        showDbError(e.message());
+    }
+}
+
+void TfmSchemal::Series1Click(const chart::Bar& bar) {
+    if (!scheduleReady())
+        return;
+    dropAbandonedRepetition();
+    try {
+        if (!m_schedule->findKey({bar.label, bar.start})) {
+            showDbError(NotFound);
+            return;
+        }
+    } catch (const DbError& e) {
+        showDbError(e.message());
+        return;
+    }
+    BarClicked = true;
+    pnlGantdata->show();
+    pnlGantdata->raise();
+}
+
+void TfmSchemal::Chart1Click() {
+    if (pnlGantdata->isVisible() && !BarClicked) {
+        dropAbandonedRepetition();
+        pnlGantdata->hide();
+    }
+    BarClicked = false;
+}
+
+void TfmSchemal::btnSparaClick() {
+    if (!scheduleReady())
+        return;
+    for (dbwidgets::DbEdit* e : pnlGantdata->edits())
+        if (!e->commit())
+            return;
+    if (pnlGantdata->dbedStartdatum->text().trimmed().isEmpty() ||
+        pnlGantdata->dbedVaraktighet->text().trimmed().isEmpty() ||
+        pnlGantdata->dbedTidSort->text().trimmed().isEmpty()) {
+        if (m_services.dialogs)
+            m_services.dialogs->message(TooFewData);
+        return;
+    }
+    try {
+        if (m_schedule->state() == Table::State::Edit ||
+            m_schedule->state() == Table::State::Insert)
+            m_schedule->post();
+    } catch (const DbError& e) {
+        showDbError(e.message());
+        return;
+    }
+    ChartUpdate();
+}
+
+void TfmSchemal::btnRadera1Click() {
+    if (!scheduleReady())
+        return;
+    const bool yes = m_services.dialogs && m_services.dialogs->confirm(ConfirmDelete);
+    if (yes) {
+        try {
+            if (m_schedule->state() == Table::State::Insert) {
+                m_schedule->cancel(); // a row not yet stored is just dropped
+            } else if (m_schedule->recordCount() > 0) {
+                if (m_schedule->state() == Table::State::Edit)
+                    m_schedule->cancel();
+                m_schedule->remove();
+            }
+        } catch (const DbError& e) {
+            showDbError(e.message());
+        }
+    }
+    ChartUpdate();
+}
+
+void TfmSchemal::btnNy1Click() {
+    if (!scheduleReady())
+        return;
+    if (!m_services.dialogs || !m_services.dialogs->confirm(ConfirmRepetition))
+        return;
+    try {
+        const QString name = m_schedule->text(fields::Event);
+        dropAbandonedRepetition();
+        m_schedule->append();
+        m_schedule->setValue(fields::Event, name);
+    } catch (const DbError& e) {
+        showDbError(e.message());
+        return;
+    }
+    pnlGantdata->dbedChecklista->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmSchemal::btnStang1Click() {
+    dropAbandonedRepetition();
+    pnlGantdata->hide();
+}
+
+void TfmSchemal::dbedTidSortExit() {
+    if (!pnlGantdata->isVisible())
+        return;
+    const QString text = pnlGantdata->dbedTidSort->text();
+    if (IsTimeType(text))
+        return;
+    // The menu opens at the field, where the user is looking.
+    dbwidgets::DbEdit* field = pnlGantdata->dbedTidSort;
+    PopupMenu1->popup(field->mapToGlobal(QPoint(0, field->height())));
+}
+
+void TfmSchemal::setTimeTypeWord(const QString& word) {
+    pnlGantdata->dbedTidSort->enterText(word);
+}
+
+void TfmSchemal::dbedChecklistaPick() {
+    if (!scheduleReady() || !pnlGantdata->isVisible())
+        return;
+    try {
+        if (m_schedule->state() == Table::State::Browse && m_schedule->recordCount() > 0)
+            m_schedule->edit();
+    } catch (const DbError& e) {
+        showDbError(e.message());
+        return;
+    }
+    pnlGantdata->dbedChecklista->enterText(PickChecklist());
+    pnlGantdata->dbedStartdatum->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace korvex::scheduling

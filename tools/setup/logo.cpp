@@ -1,10 +1,25 @@
 #include "logo.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace korvex::setup {
+
+namespace {
+// The largest font up to maxPixels high in which text fits width.
+QFont fitted(const QString& text, qreal width, int maxPixels, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(bold);
+    for (int pixels = maxPixels; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+            break;
+    }
+    return font;
+}
+} // namespace
 
 QImage placeholderLogo() {
     const QColor navy(0x1f, 0x3a, 0x5f);
@@ -27,23 +42,20 @@ QImage placeholderLogo() {
     painter.setPen(QPen(teal.lighter(150), 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(tick);
 
-    QFont name(QStringLiteral("DejaVu Sans"));
-    name.setPixelSize(22);
-    name.setBold(true);
-    painter.setFont(name);
+    const QRectF nameBox(84, 12, 148, 32);
+    const QString name = QStringLiteral("Your company");
+    painter.setFont(fitted(name, nameBox.width(), 24, true));
     painter.setPen(navy);
-    painter.drawText(QRectF(84, 12, 152, 32), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Your company"));
+    painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, name);
 
     painter.setPen(QPen(teal, 3));
     painter.drawLine(QPointF(85, 47), QPointF(228, 47));
 
-    QFont tagline(QStringLiteral("DejaVu Sans"));
-    tagline.setPixelSize(11);
-    painter.setFont(tagline);
+    const QRectF taglineBox(84, 52, 148, 18);
+    const QString tagline = QStringLiteral("Put your logo in Logo.bmp");
+    painter.setFont(fitted(tagline, taglineBox.width(), 12, false));
     painter.setPen(navy.lighter(160));
-    painter.drawText(QRectF(84, 52, 152, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Replace Logo.bmp with yours"));
+    painter.drawText(taglineBox, Qt::AlignLeft | Qt::AlignVCenter, tagline);
     painter.end();
     return image;
 }

@@ -19,7 +19,8 @@ void settlePending(store::Table& table) {
 }
 
 // Runs work under the handle's write lock, so its posts are stored whole or not at all. The
-// lock is let go on failure as well.
+// handle has no way to abandon a locked transaction but closing, so a failure closes and
+// reopens it (on its former index), which drops the work done so far.
 template <typename Work> auto underLock(store::Table& table, Work&& work) {
     table.lockTable();
     try {
@@ -27,9 +28,14 @@ template <typename Work> auto underLock(store::Table& table, Work&& work) {
         table.unlockTable();
         return result;
     } catch (...) {
-        if (table.state() != store::Table::State::Browse)
-            table.cancel();
-        table.unlockTable();
+        const QString index = table.indexName();
+        try {
+            table.close();
+            table.open();
+            table.setIndexName(index);
+        } catch (const store::DbError&) {
+            // The first failure is the one to report.
+        }
         throw;
     }
 }

@@ -84,3 +84,19 @@ TEST_F(SchedulingEventStore, DeleteOfUnknownNameChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SchedulingEventStore, SeriesLeavingTheCalendarStoresNothing) {
+    addRow(QStringLiteral("Kept"), QDate(2006, 1, 1));
+    EventEntry e = monthly(QStringLiteral("Far"));
+    e.intervalType = timetypes::Year;
+    e.intervalQuantity = 99;
+    e.repetitions = 99; // the 82nd row lies after the year 9999
+    EXPECT_THROW(saveEvent(table, e), store::DbError);
+    EXPECT_TRUE(table.isOpen());
+    EXPECT_EQ(table.indexName(), store::tables::EventStart);
+    EXPECT_EQ(eventsInOrder(), (QStringList{"Kept"}));
+}
+
+} // namespace

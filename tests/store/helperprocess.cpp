@@ -1,0 +1,51 @@
+#include "helperprocess.h"
+
+#include <QDir>
+
+namespace korvex::test {
+
+HelperProcess::HelperProcess(const QStringList& args) {
+    m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_proc.start(QStringLiteral(KORVEX_STORE_HELPER), args);
+    m_proc.waitForStarted();
+}
+
+HelperProcess::~HelperProcess() {
+    if (m_proc.state() != QProcess::NotRunning) {
+        m_proc.write("\n\n\n");
+        m_proc.closeWriteChannel();
+        if (!m_proc.waitForFinished(20000))
+            m_proc.kill();
+        m_proc.waitForFinished();
+    }
+}
+
+QString HelperProcess::readLine() {
+    while (!m_proc.canReadLine()) {
+        if (m_proc.state() == QProcess::NotRunning)
+            return QString();
+        if (!m_proc.waitForReadyRead(60000) && !m_proc.canReadLine())
+            return QString();
+    }
+    m_last = QString::fromUtf8(m_proc.readLine()).trimmed();
+    return m_last;
+}
+
+QString HelperProcess::waitFor(const QString& prefix) {
+    for (;;) {
+        const QString line = readLine();
+        if (line.isEmpty() || line.startsWith(prefix) || line.startsWith(QLatin1String("ERROR")))
+            return line;
+    }
+}
+
+void HelperProcess::tell() {
+    m_proc.write("\n");
+}
+
+void HelperProcess::kill() {
+    m_proc.kill();
+    m_proc.waitForFinished();
+}
+
+} // namespace korvex::test

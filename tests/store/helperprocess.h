@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace korvex::test {
+
+// The store_helper program in a process of its own, read line by line.
+class HelperProcess {
+public:
+    explicit HelperProcess(const QStringList& args);
+    ~HelperProcess();
+    // Next line of output; empty when the process ended or nothing came within a minute.
+    QString readLine();
+    // Reads until a line starting with prefix (returned) or the end.
+    QString waitFor(const QString& prefix);
+    void tell(); // sends the line the helper waits for
+    void kill(); // SIGKILL, no chance to clean up
+    QString lastLine() const { return m_last; }
+
+private:
+    QProcess m_proc;
+    QString m_last;
+};
+
+} // namespace korvex::test

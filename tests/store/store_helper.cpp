@@ -1,0 +1,120 @@
+// A second process for the store's tests: opens a table as its command line says, reports on
+// stdout line by line and waits for a line on stdin before it lets go.
+//   store_helper open shared|exclusive|readonly FOLDER TABLE
+//   store_helper lock FOLDER TABLE MS        lockTable, hold MS milliseconds (-1: until told)
+//   store_helper posts FOLDER TABLE N        append N rows, "POSTED i" after each post
+//   store_helper copy FOLDER FROM TO         copy every row under lockTable, "COPYING i"
+
+#include "store/catalogue.h"
+#include "store/errors.h"
+#include "store/table.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace korvex::store;
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void waitForLine() {
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+void openOn(Table& t, const QString& folder, const QString& name, Table::OpenMode mode) {
+    t.setDatabaseName(folder);
+    t.setTableName(name);
+    t.setOpenMode(mode);
+    t.open();
+}
+
+int run(const QStringList& a) {
+    const QString cmd = a.value(0);
+    if (cmd == QLatin1String("open")) {
+        const QString m = a.value(1);
+        const Table::OpenMode mode = m == QLatin1String("exclusive")  ? Table::OpenMode::Exclusive
+                                     : m == QLatin1String("readonly") ? Table::OpenMode::ReadOnly
+                                                                      : Table::OpenMode::Shared;
+        Table t;
+        openOn(t, a.value(2), a.value(3), mode);
+        say(QStringLiteral("OPEN"));
+        waitForLine();
+        return 0;
+    }
+    if (cmd == QLatin1String("lock")) {
+        Table t;
+        openOn(t, a.value(1), a.value(2), Table::OpenMode::Shared);
+        t.lockTable();
+        t.append();
+        t.setValue(QStringLiteral("Event"), QStringLiteral("Locked"));
+        t.post();
+        say(QStringLiteral("LOCKED"));
+        const int ms = a.value(3).toInt();
+        if (ms < 0)
+            waitForLine();
+        else
+            QThread::msleep(ulong(ms));
+        t.unlockTable();
+        say(QStringLiteral("UNLOCKED"));
+        waitForLine();
+        return 0;
+    }
+    if (cmd == QLatin1String("posts")) {
+        Table t;
+        openOn(t, a.value(1), a.value(2), Table::OpenMode::Shared);
+        say(QStringLiteral("OPEN"));
+        const int n = a.value(3).toInt();
+        for (int i = 1; i <= n; ++i) {
+            t.append();
+            t.setValue(QStringLiteral("Event"), QStringLiteral("Row %1").arg(i));
+            t.setValue(QStringLiteral("Duration"), i);
+            t.setValue(QStringLiteral("Start date"), QDate(2024, 1, 1).addDays(i % 400));
+            t.post();
+            say(QStringLiteral("POSTED %1").arg(i));
+        }
+        say(QStringLiteral("DONE"));
+        waitForLine();
+        return 0;
+    }
+    if (cmd == QLatin1String("copy")) {
+        Table from, to;
+        openOn(from, a.value(1), a.value(2), Table::OpenMode::ReadOnly);
+        openOn(to, a.value(1), a.value(3), Table::OpenMode::Exclusive);
+        to.lockTable();
+        int i = 0;
+        for (from.first(); !from.eof(); from.next()) {
+            to.append();
+            for (int f = 0; f < from.fieldCount(); ++f)
+                to.setValue(from.fieldName(f), from.value(from.fieldName(f)));
+            to.post();
+            say(QStringLiteral("COPYING %1").arg(++i));
+        }
+        to.unlockTable();
+        say(QStringLiteral("COPIED"));
+        waitForLine();
+        return 0;
+    }
+    say(QStringLiteral("USAGE"));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments().mid(1));
+    } catch (const DbError& e) {
+        say(QStringLiteral("ERROR %1 %2").arg(e.code()).arg(e.message()));
+        waitForLine();
+        return 1;
+    }
+}

@@ -40,7 +40,7 @@ QPixmap brandPicture(QSize size) {
     QFont font(QStringLiteral("Tahoma"));
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
-    font.setPixelSize(size.height() / 4);
+    font.setPixelSize(size.height() / 5);
     p.setFont(font);
     p.setPen(Qt::white);
     const QRect text(box.right() + size.width() / 16, box.top() - side / 4, size.width(), side);

@@ -1,0 +1,398 @@
+#include "app/appvalues.h"
+#include "app/companydata.h"
+#include "app/settingsfile.h"
+#include "app/taboutbox.h"
+#include "app/tfmcompany.h"
+#include "app/tfmstart.h"
+#include "platform/helptopic.h"
+#include "platform/recordinghelp.h"
+#include "platform/screen.h"
+#include "platform/scripteddialogs.h"
+#include "platform/scriptedshell.h"
+#include "testfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace korvex;
+using app::TAboutBox;
+using app::TfmCompany;
+using app::TfmStart;
+using platform::ScriptedDialogs;
+using test::TestFolder;
+
+namespace {
+
+void saveScreenshot(QWidget& window, const QString& name) {
+    const QString folder = test::buildDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+// An application folder of its own, the current directory while a test runs.
+class ShellWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldCurrent = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        databases = folder.mkdir(QStringLiteral("Databases"));
+        services = {&dialogs, &clock, &help, &shell, &screen};
+        app::appValues() = {};
+        app::appValues().folders = app::Folders::fromApplicationFolder(folder.path());
+    }
+    void TearDown() override { QDir::setCurrent(m_oldCurrent); }
+
+    void writeSettings(const QByteArray& bytes) {
+        QFile f(databases + QStringLiteral("/Korvex.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readSettings() const {
+        QFile f(databases + QStringLiteral("/Korvex.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TestFolder folder;
+    QString databases;
+    ScriptedDialogs dialogs;
+    platform::FixedClock clock{QDate(2024, 3, 15)};
+    platform::RecordingHelp help;
+    platform::ScriptedShell shell;
+    platform::FixedScreen screen{QSize(1024, 768), 738};
+    platform::Services services;
+
+private:
+    QString m_oldCurrent;
+};
+
+QAction* item(QWidget& window, const QString& name) {
+    return window.findChild<QAction*>(name);
+}
+
+// Runs check on the modal window that the next exec() shows, then closes it.
+template <typename Window, typename Check> void whenShown(Check check) {
+    QTimer::singleShot(0, [check] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible()) {
+                check(*window);
+                window->close();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no window shown";
+    });
+}
+
+} // namespace
+
+// ---- Main window
+
+struct MenuItem {
+    const char* menu;
+    const char* menuCaption;
+    const char* item;
+    const char* caption;
+    bool enabled;
+};
+class MainMenuTest : public ShellWindowTest, public ::testing::WithParamInterface<MenuItem> {};
+
+TEST_P(MainMenuTest, ItemIsInItsMenuWithItsCaption) {
+    TfmStart start(services);
+    const MenuItem m = GetParam();
+    auto* menu = start.findChild<QMenu*>(QLatin1String(m.menu));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), QLatin1String(m.menuCaption));
+    EXPECT_TRUE(start.menuBar()->actions().contains(menu->menuAction()));
+    QAction* action = item(start, QLatin1String(m.item));
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(menu->actions().contains(action));
+    EXPECT_EQ(action->text(), QLatin1String(m.caption));
+    EXPECT_EQ(action->isEnabled(), m.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MainMenuTest,
+    ::testing::Values(
+        MenuItem{"mnArkiv", "Archive", "mnStang", "Exit", true},
+        MenuItem{"Schema1", "Schedules", "mnSchemalaggning", "Scheduling", false},
+        MenuItem{"mnChecklistor", "Checklists", "mnChecklistaSkapa", "Create / edit", false},
+        MenuItem{"mnChecklistor", "Checklists", "mnChecklistaUtskrift", "Print", false},
+        MenuItem{"mnSystem", "System", "mnForetag", "Compnay data", true},
+        MenuItem{"mnOm", "About", "mnOmDravelle", "About Dravelle", true},
+        MenuItem{"mnOm", "About", "mnHjalptexter", "Help", true},
+        MenuItem{"mnOm", "About", "mnManual", "Manual", true}));
+
+TEST_F(ShellWindowTest, MainWindowFixesTheProcessWideValues) {
+    writeSettings("[Company]\r\nName=Acme Ltd\r\nFax=555\r\n");
+    TfmStart start(services);
+    const app::AppValues& v = app::appValues();
+    EXPECT_EQ(start.windowTitle(), QStringLiteral("Korvex"));
+    EXPECT_EQ(QFileInfo(v.folders.application).canonicalFilePath(),
+              QFileInfo(folder.path()).canonicalFilePath());
+    EXPECT_TRUE(v.folders.standardLists.endsWith(QStringLiteral("/Lists/Standardlists/")));
+    EXPECT_EQ(help.file, v.folders.helpFile);
+    EXPECT_EQ(v.company.name, QStringLiteral("Acme Ltd"));
+    EXPECT_EQ(v.company.fax, QStringLiteral("555"));
+    EXPECT_GT(v.workAreaHeight, 600);
+    EXPECT_LT(v.workAreaHeight, 738);
+    EXPECT_EQ(platform::helpTopic(&start), 1);
+}
+
+TEST_F(ShellWindowTest, LabelsArePlacedByTheScreen) {
+    TfmStart start(services);
+    auto* brand = start.findChild<QLabel*>(QStringLiteral("lbBrand"));
+    auto* program = start.findChild<QLabel*>(QStringLiteral("lbProgram"));
+    ASSERT_TRUE(brand && program);
+    EXPECT_EQ(brand->text(), QStringLiteral("Dravelle"));
+    EXPECT_EQ(program->text(), QStringLiteral("Checklists and Planning"));
+    EXPECT_EQ(brand->x(), (1024 - brand->width()) / 2);
+    EXPECT_EQ(brand->y(), (768 - brand->height()) / 3);
+    EXPECT_EQ(program->y(), brand->y() + brand->height());
+    EXPECT_EQ(program->x(), (1024 - program->width()) / 2);
+    EXPECT_EQ(brand->font().pixelSize(), 133);
+    EXPECT_EQ(program->font().pixelSize(), 19);
+}
+
+TEST_F(ShellWindowTest, HelpItemsAndF1) {
+    TfmStart start(services);
+    start.show();
+    QApplication::setActiveWindow(&start);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&start));
+    item(start, QStringLiteral("mnHjalptexter"))->trigger();
+    QTest::keyClick(&start, Qt::Key_F1);
+    EXPECT_EQ(help.requests, QStringList({QStringLiteral("contents"), QStringLiteral("topic 1")}));
+}
+
+TEST_F(ShellWindowTest, ManualWithOnlyAcrobatStartsItSilently) {
+    shell.available = {QStringLiteral("Acrobat")};
+    TfmStart start(services);
+    item(start, QStringLiteral("mnManual"))->trigger();
+    ASSERT_EQ(shell.runs.size(), 2);
+    EXPECT_EQ(shell.runs[1].program, QStringLiteral("Acrobat"));
+    EXPECT_EQ(shell.runs[1].folder, folder.path() + QStringLiteral("/Help"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(ShellWindowTest, ManualWithoutAReaderShowsTheError) {
+    TfmStart start(services);
+    item(start, QStringLiteral("mnManual"))->trigger();
+    EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Error),
+              QStringLiteral("No Acrobat program on yor computer.\r\nPrinting can not be done."));
+}
+
+TEST_F(ShellWindowTest, PluggedInOpenersEnableTheirItems) {
+    TfmStart start(services);
+    QStringList opened;
+    start.setOpener(TfmStart::Window::Scheduling, [&](TfmStart& owner) {
+        EXPECT_EQ(&owner, &start);
+        EXPECT_EQ(owner.services().dialogs, &dialogs);
+        opened.append(QStringLiteral("scheduling"));
+    });
+    start.setOpener(TfmStart::Window::ChecklistPrint, [&](TfmStart&) {
+        throw std::runtime_error("The table 'Glist' does not exist");
+    });
+    QAction* scheduling = item(start, QStringLiteral("mnSchemalaggning"));
+    QAction* print = item(start, QStringLiteral("mnChecklistaUtskrift"));
+    EXPECT_TRUE(scheduling->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_FALSE(item(start, QStringLiteral("mnChecklistaSkapa"))->isEnabled());
+    scheduling->trigger();
+    print->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("scheduling")});
+    EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Error),
+              QStringLiteral("The table 'Glist' does not exist"));
+}
+
+TEST_F(ShellWindowTest, CompanyDataAndAboutItemsOpenTheirWindows) {
+    TfmStart start(services);
+    start.show();
+    bool company = false;
+    whenShown<TfmCompany>([&](TfmCompany& w) { company = w.windowTitle() == "Company data"; });
+    item(start, QStringLiteral("mnForetag"))->trigger();
+    EXPECT_TRUE(company);
+    bool about = false;
+    whenShown<TAboutBox>([&](TAboutBox& w) { about = w.windowTitle() == "About"; });
+    item(start, QStringLiteral("mnOmDravelle"))->trigger();
+    EXPECT_TRUE(about);
+}
+
+TEST_F(ShellWindowTest, MainWindowScreenshot) {
+    platform::FixedScreen small(QSize(800, 600), 570);
+    services.screen = &small;
+    TfmStart start(services);
+    start.show();
+    saveScreenshot(start, QStringLiteral("main-window"));
+}
+
+// ---- Company data
+
+TEST_F(ShellWindowTest, CompanyWindowShowsTheProcessWideValuesInOrder) {
+    app::appValues().company = app::companyFromValues(
+        {"Acme Ltd", "1 Main St", "Springfield", "IL", "62701", "555-1", "555-2", "a@acme.test"});
+    TfmCompany company(services, nullptr);
+    company.show();
+    const QStringList names{"edCompanyName", "edCompanyAddress", "edCompanyCity", "edCompanyState",
+                            "edCompanyZip",  "edCompanyPhone",   "edCompanyFax",  "edCompanyEmail"};
+    const QStringList labels{
+        "Name:",  "Address:", "City:",  "State/Province:", "Zip / Postal code:",
+        "Phone:", "Fax:",     "E-mail:"};
+    QWidget* previous = nullptr;
+    for (int i = 0; i < names.size(); ++i) {
+        auto* edit = company.findChild<QLineEdit*>(names[i]);
+        ASSERT_TRUE(edit) << names[i].toStdString();
+        EXPECT_EQ(edit->text(), app::companyValues(app::appValues().company)[i]);
+        QLabel* label = nullptr;
+        for (QLabel* l : company.findChildren<QLabel*>())
+            if (l->buddy() == edit)
+                label = l;
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), labels[i]);
+        if (previous) {
+            QWidget* next = previous->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus))
+                next = next->nextInFocusChain();
+            EXPECT_EQ(next, edit);
+        }
+        previous = edit;
+    }
+    EXPECT_EQ(company.windowTitle(), QStringLiteral("Company data"));
+    EXPECT_EQ(platform::helpTopic(&company), 4);
+    auto* heading = company.findChild<QLabel*>(QStringLiteral("lbHeading"));
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->text(), QStringLiteral("This is general data for the company"));
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_EQ(item(company, QStringLiteral("Ater"))->text(), QStringLiteral("Exit"));
+    saveScreenshot(company, QStringLiteral("company-data"));
+    company.close();
+}
+
+TEST_F(ShellWindowTest, ClosingWithoutTypingRewritesTheFile) {
+    writeSettings(
+        "; old comment\r\n[Printer]\r\nPort=LPT1\r\n\r\n[company]\r\n  name = Acme Ltd  \r\n");
+    TfmStart start(services);
+    TfmCompany company(services, &start);
+    company.show();
+    item(company, QStringLiteral("Ater"))->trigger();
+    EXPECT_FALSE(company.isVisible());
+    EXPECT_EQ(readSettings(),
+              QByteArray("[Printer]\r\nPort=LPT1\r\n\r\n[company]\r\nName=Acme Ltd\r\nAddress=\r\n"
+                         "City=\r\nState=\r\nZip=\r\nPhone=\r\nFax=\r\nEmail=\r\n\r\n"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+// The close button and Escape save just as Exit does; the next reader sees the new name.
+TEST_F(ShellWindowTest, ANewNameReachesTheNextReaderWithoutARestart) {
+    for (const bool escape : {false, true}) {
+        const QString name = escape ? QStringLiteral("Escaped AB") : QStringLiteral("Closed AB");
+        TfmCompany company(services, nullptr);
+        company.show();
+        company.edCompanyName->setText(name);
+        if (escape)
+            QTest::keyClick(&company, Qt::Key_Escape);
+        else
+            company.close();
+        EXPECT_FALSE(company.isVisible());
+        EXPECT_EQ(app::appValues().company.name, name);
+        EXPECT_EQ(
+            app::readCompany(app::SettingsFile(app::settingsPath(app::appValues().folders))).name,
+            name);
+    }
+}
+
+TEST_F(ShellWindowTest, AReadOnlyFileShowsTheErrorAndKeepsTheOldValues) {
+    const QByteArray old = "[Company]\r\nName=Old AB\r\n";
+    writeSettings(old);
+    const QString ini = databases + QStringLiteral("/Korvex.ini");
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    app::appValues().company.name = QStringLiteral("Old AB");
+    TfmCompany company(services, nullptr);
+    company.show();
+    company.edCompanyName->setText(QStringLiteral("New AB"));
+    company.close();
+    EXPECT_TRUE(company.isVisible());
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_EQ(app::appValues().company.name, QStringLiteral("Old AB"));
+    EXPECT_EQ(readSettings(), old);
+    // Made writable, the next close saves.
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    company.close();
+    EXPECT_FALSE(company.isVisible());
+    EXPECT_EQ(app::appValues().company.name, QStringLiteral("New AB"));
+}
+
+TEST_F(ShellWindowTest, AMissingDatabasesFolderShowsTheError) {
+    QDir(databases).removeRecursively();
+    TfmCompany company(services, nullptr);
+    company.show();
+    company.edCompanyName->setText(QStringLiteral("New AB"));
+    company.close();
+    EXPECT_TRUE(company.isVisible());
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_TRUE(app::appValues().company.name.isEmpty());
+    QDir().mkpath(databases);
+    company.close();
+    EXPECT_FALSE(company.isVisible());
+}
+
+// Coming back to the window (from the help) keeps what was typed.
+TEST_F(ShellWindowTest, ReactivatingKeepsTypedText) {
+    TfmCompany company(services, nullptr);
+    company.show();
+    company.edCompanyCity->setText(QStringLiteral("Typed"));
+    company.hide();
+    company.show();
+    EXPECT_EQ(company.edCompanyCity->text(), QStringLiteral("Typed"));
+    company.close();
+}
+
+// ---- About box
+
+namespace {
+QString builtProgram() {
+    return QStringLiteral(KORVEX_PROGRAM_FILE);
+}
+} // namespace
+
+TEST_F(ShellWindowTest, AboutBoxReadsTheBuiltProgram) {
+    app::appValues().folders =
+        app::Folders::fromApplicationFolder(QFileInfo(builtProgram()).absolutePath());
+    TAboutBox about(nullptr);
+    EXPECT_EQ(about.lbVersion->text(), QStringLiteral("Version " KORVEX_VERSION));
+    EXPECT_EQ(about.lbCopyright->text(), QStringLiteral("Copyright © 2026 Dravelle"));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(about.size(), QSize(214, 231));
+    EXPECT_EQ(about.Image1->geometry(), QRect(4, 10, 206, 121));
+    EXPECT_EQ(about.lbVersion->pos(), QPoint(80, 138));
+    EXPECT_EQ(about.lbCopyright->pos(), QPoint(49, 157));
+    EXPECT_EQ(about.OKButton->geometry(), QRect(70, 185, 75, 25));
+    EXPECT_TRUE(about.OKButton->isDefault());
+    about.show();
+    saveScreenshot(about, QStringLiteral("about-box"));
+    QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+TEST_F(ShellWindowTest, AboutBoxWithoutInformationOrProgramFile) {
+    // The current directory has no program file.
+    TAboutBox missing(nullptr);
+    EXPECT_EQ(missing.lbVersion->text(), QStringLiteral("Version unknown"));
+    EXPECT_EQ(missing.lbCopyright->text(), QStringLiteral("Copyright unknown"));
+    // A program file without version information.
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(),
+                            folder.file(QStringLiteral("Korvex"))));
+    TAboutBox bare(nullptr);
+    EXPECT_EQ(bare.lbVersion->text(), QStringLiteral("Version unknown"));
+    EXPECT_EQ(bare.lbCopyright->text(), QStringLiteral("Copyright unknown"));
+}

@@ -1,15 +1,27 @@
+#include "oldformat.h"
 #include "tablefiles.h"
 
-#include <stdexcept>
+#include <QDate>
 
 namespace korvex::test {
 
-// Filled in when the writer of old-format tables is there.
-void makeOldTable(const QString&, const QStringList&) {
-    throw std::runtime_error("no writer of old-format tables yet");
+namespace {
+QList<QVariantList> rowsOf(const QStringList& names) {
+    QList<QVariantList> rows;
+    for (const QString& name : names)
+        rows.append({name, QDate(2024, 1, 15)});
+    return rows;
 }
-void makeBrokenOldTable(const QString&) {
-    throw std::runtime_error("no writer of old-format tables yet");
+} // namespace
+
+void makeOldTable(const QString& path, const QStringList& names) {
+    oldformat::writeTable(path, nameLayout(), rowsOf(names));
+}
+
+void makeBrokenOldTable(const QString& path) {
+    oldformat::writeTable(path, nameLayout(),
+                          rowsOf({QStringLiteral("Extinguisher"), QStringLiteral("Hose")}));
+    oldformat::damageTable(path);
 }
 
 } // namespace korvex::test

@@ -10,15 +10,14 @@
 
 namespace korvex::test {
 
-namespace {
 const QString Name = QStringLiteral("Name");
 
 store::TableDefs nameLayout() {
     store::TableDefs defs;
     defs.fields.append({Name, store::FieldType::Text, 40});
+    defs.fields.append({QStringLiteral("Due"), store::FieldType::Date, 0});
     return defs;
 }
-} // namespace
 
 void makeCurrentTable(const QString& path, const QStringList& names) {
     store::Table table;

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "store/definitions.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 namespace korvex::test {
 
-// Tables for the updater's tests: one text field "Name", one row per name.
+// Layout of the tables below: "Name" text and "Due" date.
+extern const QString Name;
+store::TableDefs nameLayout();
+
+// Tables for the updater's tests, one row per name.
 void makeCurrentTable(const QString& path, const QStringList& names);
 void makeOldTable(const QString& path, const QStringList& names);
 // An old-format table whose upgrade fails.

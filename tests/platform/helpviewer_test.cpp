@@ -1,0 +1,101 @@
+#include "platform/helpviewer.h"
+#include "platform/scripteddialogs.h"
+#include "testfolder.h"
+
+#include <QFile>
+#include <QHelpContentWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+using korvex::platform::HelpViewer;
+using korvex::platform::ScriptedDialogs;
+using korvex::test::TestFolder;
+
+namespace {
+
+QString helpFile() {
+    return QStringLiteral(KORVEX_HELP_OUTPUT_DIR "/Korvex.hlp");
+}
+QString manualFile() {
+    return QStringLiteral(KORVEX_HELP_OUTPUT_DIR "/Korvex.pdf");
+}
+
+class HelpViewerTest : public ::testing::Test {
+protected:
+    ScriptedDialogs dialogs;
+    TestFolder collection;
+    HelpViewer help{dialogs, collection.path()};
+};
+
+} // namespace
+
+class HelpTopicTest : public HelpViewerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HelpTopicTest, ResolvesToAPageWithText) {
+    help.setFile(helpFile());
+    const QUrl url = help.topicUrl(QLatin1String(GetParam()));
+    ASSERT_TRUE(url.isValid()) << GetParam();
+    help.showTopic(QLatin1String(GetParam()));
+    ASSERT_TRUE(help.window());
+    EXPECT_TRUE(help.window()->isVisible());
+    EXPECT_GT(help.browser()->toPlainText().size(), 200);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Topics, HelpTopicTest,
+                         ::testing::Values("1", "2", "3", "4", "6", "7", "9", "12", "541", "553",
+                                           "554", "557", "558", "559", "560", "561",
+                                           "IDH_Sourcelists"));
+
+TEST_F(HelpViewerTest, TopicNumbersShowTheirPage) {
+    help.setFile(helpFile());
+    help.showTopic(4);
+    EXPECT_TRUE(help.browser()->toPlainText().startsWith(QStringLiteral("Company data")));
+}
+
+TEST_F(HelpViewerTest, TheTopicsWindowOpensWithContentsAndIndex) {
+    help.setFile(helpFile());
+    help.showContents();
+    ASSERT_TRUE(help.window());
+    EXPECT_TRUE(help.window()->isVisible());
+    EXPECT_TRUE(help.window()->findChild<QHelpContentWidget*>());
+    EXPECT_TRUE(help.browser()->toPlainText().contains(QStringLiteral("main window")));
+}
+
+TEST_F(HelpViewerTest, AnUnknownTopicOrAMissingFileIsReported) {
+    help.setFile(helpFile());
+    help.showTopic(QStringLiteral("999"));
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    help.setFile(collection.file(QStringLiteral("Help/Korvex.hlp")));
+    help.showContents();
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 2);
+}
+
+// The manual holds a title page and every chapter of the help.
+TEST(ManualTest, ThePdfHasEveryChapterTitle) {
+    ASSERT_TRUE(QFile::exists(manualFile()));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess process;
+    process.start(pdftotext, {manualFile(), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Manual")));
+    QFile project(QStringLiteral(KORVEX_HELP_SOURCE_DIR "/Korvex.qhp"));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&project);
+    int chapters = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("section")) {
+            const QString title = xml.attributes().value(QLatin1String("title")).toString();
+            EXPECT_TRUE(text.contains(title)) << title.toStdString();
+            ++chapters;
+        }
+    }
+    EXPECT_GT(chapters, 10);
+}

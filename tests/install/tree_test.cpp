@@ -12,17 +12,17 @@ namespace test = korvex::test;
 
 namespace {
 
-// Installs the build tree into prefix the way the README's run command does.
-QString install(const QString& prefix) {
+// Installs the build tree into prefix the way the README's run command does; returns
+// cmake's output when that fails.
+std::string install(const QString& prefix) {
     QProcess cmake;
     cmake.setProcessChannelMode(QProcess::MergedChannels);
     cmake.start(QStringLiteral(KORVEX_CMAKE), {QStringLiteral("--install"), test::buildDir(),
                                                QStringLiteral("--prefix"), prefix});
     if (!cmake.waitForFinished(300000))
-        return QStringLiteral("cmake --install did not finish");
-    const QString output = QString::fromUtf8(cmake.readAll());
+        return "cmake --install did not finish";
     if (cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0)
-        return output;
+        return cmake.readAll().toStdString();
     return {};
 }
 
@@ -33,7 +33,7 @@ QByteArray contents(const QString& path) {
 
 TEST(InstallTree, MakesTheApplicationFolderAndKeepsTheUsersDataWhenInstalledAgain) {
     test::TestFolder prefix;
-    ASSERT_EQ(install(prefix.path()), QString());
+    ASSERT_EQ(install(prefix.path()), "");
 
     QStringList expected =
         test::expectedDataTree(QDir(test::sourceDir()).filePath(QStringLiteral("data/lists")));
@@ -63,7 +63,7 @@ TEST(InstallTree, MakesTheApplicationFolderAndKeepsTheUsersDataWhenInstalledAgai
     }
     const QByteArray scheduleBefore = contents(schedule);
 
-    ASSERT_EQ(install(prefix.path()), QString());
+    ASSERT_EQ(install(prefix.path()), "");
 
     EXPECT_EQ(test::treeOf(prefix.path()), expected);
     EXPECT_EQ(contents(schedule), scheduleBefore);

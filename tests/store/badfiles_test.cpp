@@ -1,0 +1,207 @@
+// Files that are not sound tables give a clear error and stay byte for byte as they were;
+// read-only and missing companions behave the same for every user.
+
+#include "fixtures.h"
+
+#include "store/errors.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+
+using namespace korvex::store;
+using korvex::test::ScheduleFolder;
+using korvex::test::TestFolder;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray snapshot(const QString& folder) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    const QDir dir(folder);
+    for (const QString& e :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        h.addData(e.toUtf8());
+        QFile f(dir.filePath(e));
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(f.readAll());
+    }
+    return h.result();
+}
+
+struct BadFile {
+    const char* name;
+    void (*make)(const QString& folder);
+    int code;
+};
+
+void textFile(const QString& folder) {
+    writeFile(folder + "/X.DAT", "Key;Object;Check\n1;Pump;Leaks\n");
+}
+void emptyFile(const QString& folder) {
+    writeFile(folder + "/X.DAT", QByteArray());
+}
+void truncatedTable(const QString& folder) {
+    createTableIfMissing(folder, "X", layouts::schedule());
+    QFile f(folder + "/X.DAT");
+    ASSERT_TRUE(f.resize(f.size() - 1000));
+}
+void foreignSqlite(const QString& folder) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(folder + "/X.DAT").constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE notes(a TEXT); INSERT INTO notes VALUES('hello');", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+void folderNamedDat(const QString& folder) {
+    QDir().mkdir(folder + "/X.DAT");
+}
+void halfHeader(const QString& folder) {
+    writeFile(folder + "/X.DAT", QByteArray("SQLite format 3\0", 16) + QByteArray(20, '\1'));
+}
+
+class BadFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFiles, RefusedClearlyAndLeftAlone) {
+    TestFolder folder;
+    GetParam().make(folder.path());
+    const QByteArray before = snapshot(folder.path());
+    Table t;
+    t.setDatabaseName(folder.path());
+    t.setTableName("x");
+    using Step = void (*)(Table&);
+    for (Step step : {Step([](Table& h) { h.open(); }), Step([](Table& h) { h.readDefs(); }),
+                      Step([](Table& h) { h.upgradeTable(); })}) {
+        try {
+            step(t);
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), GetParam().code) << e.what();
+            EXPECT_TRUE(e.message().contains("'x'")) << e.what();
+        }
+        EXPECT_FALSE(t.isOpen());
+    }
+    t.setOpenMode(Table::OpenMode::ReadOnly);
+    EXPECT_THROW(t.open(), DbError);
+    EXPECT_EQ(snapshot(folder.path()), before);
+    EXPECT_TRUE(t.exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadFiles,
+                         ::testing::Values(BadFile{"text", textFile, ErrorCode::NotATable},
+                                           BadFile{"empty", emptyFile, ErrorCode::NotATable},
+                                           BadFile{"truncated", truncatedTable, ErrorCode::Damaged},
+                                           BadFile{"foreign", foreignSqlite, ErrorCode::NotATable},
+                                           BadFile{"folder", folderNamedDat, ErrorCode::NotATable},
+                                           BadFile{"halfheader", halfHeader, ErrorCode::Damaged}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ScheduleFolder, MissingTableIsReported) {
+    Table t;
+    t.setDatabaseName(folder.path());
+    t.setTableName("Nothing");
+    try {
+        t.open();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::TableNotFound);
+        EXPECT_EQ(e.message(), "Table 'Nothing' does not exist");
+    }
+}
+
+TEST_F(ScheduleFolder, MissingCompanionIsMadeAgain) {
+    ASSERT_TRUE(QFile::remove(folder.file("Schedule.IDX")));
+    Table t;
+    openSchedule(t, tables::EventStart, Table::OpenMode::Exclusive);
+    EXPECT_TRUE(QFile::exists(folder.file("Schedule.IDX")));
+}
+
+class ReadOnlyFiles : public ScheduleFolder {
+protected:
+    void makeReadOnly(const QString& path) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        m_restore << path;
+    }
+    void TearDown() override {
+        for (const QString& p : m_restore)
+            QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QStringList m_restore;
+};
+
+TEST_F(ReadOnlyFiles, CompanionAllowsSharedAndReadOnlyOpens) {
+    makeReadOnly(folder.file("Schedule.IDX"));
+    Table shared, readOnly, exclusive;
+    openSchedule(shared);
+    addOccurrence(shared, "Pumps", QDate(2024, 1, 1)); // the .DAT is still writable
+    openSchedule(readOnly, tables::EventStart, Table::OpenMode::ReadOnly);
+    EXPECT_EQ(readOnly.recordCount(), 1);
+    shared.close();
+    readOnly.close();
+    try {
+        openSchedule(exclusive, tables::EventStart, Table::OpenMode::Exclusive);
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::ReadOnlyFile);
+        EXPECT_TRUE(e.message().contains("read-only")) << e.what();
+    }
+}
+
+TEST_F(ReadOnlyFiles, TableFileCanBeReadButNotChanged) {
+    {
+        Table t;
+        openSchedule(t);
+        addOccurrence(t, "Pumps", QDate(2024, 1, 1));
+    }
+    makeReadOnly(folder.file("Schedule.DAT"));
+    const QByteArray before = snapshot(folder.path());
+    Table t;
+    openSchedule(t);
+    EXPECT_EQ(t.text("Event"), "Pumps");
+    try {
+        t.edit();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::ReadOnlyFile);
+    }
+    t.close();
+    EXPECT_THROW(openSchedule(t, tables::EventStart, Table::OpenMode::Exclusive), DbError);
+    EXPECT_EQ(snapshot(folder.path()), before);
+}
+
+TEST_F(ReadOnlyFiles, FolderRefusesNewTables) {
+    makeReadOnly(folder.path());
+    try {
+        createTableIfMissing(folder.path(), "Glist", layouts::glist());
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::ReadOnlyFile);
+    }
+    Table t;
+    openSchedule(t, tables::EventStart, Table::OpenMode::ReadOnly);
+    EXPECT_THROW(t.append(), DbError);
+}
+
+TEST(ReadOnlyHandle, RefusesChanges) {
+    TestFolder folder;
+    createTableIfMissing(folder.path(), "Glist", layouts::glist());
+    Table t;
+    t.setDatabaseName(folder.path());
+    t.setTableName("Glist");
+    t.setOpenMode(Table::OpenMode::ReadOnly);
+    t.open();
+    try {
+        t.append();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::ReadOnlyTable);
+    }
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// The table model over a handle, checked by Qt's model tester while the table changes.
+
+#include "fixtures.h"
+
+#include "store/tablemodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+
+using namespace korvex::store;
+using korvex::test::ScheduleFolder;
+
+namespace {
+
+class Model : public ScheduleFolder {
+protected:
+    void SetUp() override {
+        ScheduleFolder::SetUp();
+        openSchedule(table);
+        addOccurrence(table, "Pumps", QDate(2024, 3, 1), 2);
+        addOccurrence(table, "Alarm", QDate(2024, 5, 1), 3);
+        model.setColumns({{"Event", "Event name"}, {"start date", ""}, {"Duration", ""}});
+    }
+    Table table;
+    TableModel model{&table};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(Model, ShowsRowsInTableOrder) {
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Event name");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "start date");
+    EXPECT_EQ(model.index(0, 0).data().toString(), "Alarm");
+    EXPECT_EQ(model.index(1, 1).data(Qt::EditRole).toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(model.index(1, 2).data().toInt(), 2);
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 0), "No"));
+}
+
+TEST_F(Model, FollowsChangesOfTheTable) {
+    addOccurrence(table, "Boiler", QDate(2024, 1, 1));
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(1, 0).data().toString(), "Boiler");
+    table.setIndexName(QString());
+    EXPECT_EQ(model.index(2, 0).data().toString(), "Boiler");
+    table.first();
+    table.remove();
+    EXPECT_EQ(model.rowCount(), 2);
+    table.first();
+    table.edit();
+    table.setValue("Event", "Changed");
+    EXPECT_EQ(model.index(0, 0).data().toString(), "Changed"); // the pending change shows
+    table.cancel();
+    EXPECT_EQ(model.index(0, 0).data().toString(), "Alarm");
+    table.close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(Model, KeepsCursorAndCurrentRowInStep) {
+    QItemSelectionModel selection(&model);
+    model.followSelection(&selection);
+    selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(table.recNo(), 2);
+    table.first();
+    EXPECT_EQ(selection.currentIndex().row(), 0);
+    EXPECT_EQ(model.currentRow(), 0);
+}
+
+TEST_F(Model, EditableModelPostsOnMove) {
+    model.setEditable(true);
+    ASSERT_TRUE(model.setData(model.index(1, 2), 9));
+    EXPECT_EQ(table.state(), Table::State::Edit);
+    table.first();
+    EXPECT_EQ(model.index(1, 2).data().toInt(), 9);
+}
+
+} // namespace

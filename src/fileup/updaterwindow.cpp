@@ -16,7 +16,9 @@ TForm1::TForm1(const QString& dataFolder, platform::Dialogs& dialogs, QWidget* p
       btnClose(new QPushButton(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Korvex file updating"));
-    QFont tahoma(QStringLiteral("Tahoma"));
+    // Where Tahoma is missing, a narrow sans keeps the note's lines whole in the memo.
+    QFont tahoma;
+    tahoma.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     tahoma.setPointSize(8);
     setFont(tahoma);
     resize(347, 219);
@@ -26,6 +28,8 @@ TForm1::TForm1(const QString& dataFolder, platform::Dialogs& dialogs, QWidget* p
     Memo1->setGeometry(8, 8, 321, 89);
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::ClickFocus); // not a Tab stop
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(
         QStringLiteral("This is a service program that starts automatically after \n"
                        "installation or updating of Korvex.\n"

@@ -104,6 +104,16 @@ TEST_F(UpdaterWindowTest, FailedUpgradeLeavesUpdatingDoneHidden) {
     EXPECT_FALSE(control<QLabel>(form, "Label1")->isVisible());
 }
 
+TEST_F(UpdaterWindowTest, LooksRightAfterAWalk) {
+    control<QPushButton>(form, "btnStart")->click();
+    const QString folder = test::buildDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form.grab().save(folder + QStringLiteral("/fileup_TForm1.png")));
+    // Every control lies inside the window.
+    for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(form.rect().contains(child->geometry())) << child->objectName().toStdString();
+}
+
 TEST_F(UpdaterWindowTest, CloseEndsTheWindow) {
     control<QPushButton>(form, "btnClose")->click();
     EXPECT_FALSE(form.isVisible());

@@ -39,6 +39,8 @@ void GanttModel::setBars(QList<Bar> bars) {
 }
 
 void GanttModel::rebuildIndex() {
+    m_labelTexts.clear();
+    m_labelTextReady.clear();
     m_lineCount = 0;
     for (const Bar& b : m_bars)
         m_lineCount = std::max(m_lineCount, b.line);
@@ -172,7 +174,26 @@ QString GanttModel::dateLabelText(QDate date) {
     return date.toString(QStringLiteral("yy-MM-dd"));
 }
 
+const QStaticText& GanttModel::lineLabelText(int line) const {
+    if (m_labelTexts.empty()) {
+        m_labelTexts.resize(static_cast<size_t>(m_lineCount) + 1);
+        m_labelTextReady.assign(static_cast<size_t>(m_lineCount) + 1, false);
+    }
+    const size_t i = line >= 1 && line <= m_lineCount ? static_cast<size_t>(line) : 0;
+    if (!m_labelTextReady[i]) {
+        QStaticText& text = m_labelTexts[i];
+        text.setText(i == 0 ? QString() : lineLabel(line));
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), m_style.lineLabelFont);
+        m_labelTextReady[i] = true;
+    }
+    return m_labelTexts[i];
+}
+
 void GanttModel::setStyle(const GanttStyle& style) {
+    m_labelTexts.clear();
+    m_labelTextReady.clear();
     m_style = style;
     ++m_revision;
 }

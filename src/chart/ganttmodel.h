@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFont>
 #include <QList>
+#include <QStaticText>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,9 @@ public:
     const GanttStyle& style() const { return m_style; }
     void setStyle(const GanttStyle& style);
 
+    // The line's label laid out once for drawing (left axis font), until bars or style change.
+    const QStaticText& lineLabelText(int line) const;
+
     // Counts changes, so views can tell when to repaint or re-layout.
     quint64 revision() const { return m_revision; }
 
@@ -133,6 +137,8 @@ private:
     bool m_lineAuto = true;
     GanttStyle m_style;
     quint64 m_revision = 0;
+    mutable std::vector<QStaticText> m_labelTexts; // per line, filled as lines are drawn
+    mutable std::vector<bool> m_labelTextReady;
 };
 
 template <typename F>

@@ -76,14 +76,21 @@ void paintLineLabels(QPainter& p, const GanttLayout& layout, const GanttModel& m
     const double width = right - layout.area().left() - LabelGap;
     p.setPen(AxisColour);
     p.setFont(model.style().lineLabelFont);
-    const double lineHeight = QFontMetricsF(p.font(), p.device()).height();
+    const QFontMetricsF fm(p.font(), p.device());
+    const double lineHeight = fm.height();
     for (int line = layout.firstVisibleLine(); line <= layout.lastVisibleLine(); ++line) {
         const double y = layout.yOf(line);
         p.drawLine(QPointF(plot.left() - TickLength, y), QPointF(plot.left(), y));
         const QString label = model.lineLabel(line);
         if (label.isEmpty() || width <= 0)
             continue;
-        // Long names wrap onto further lines, centred on the chart line.
+        // A name that fits is drawn as it is; long names wrap onto further lines, centred on
+        // the chart line (laying out a wrap is the slow road, so only they take it).
+        const double w = model.lineLabelText(line).size().width();
+        if (w <= width && !label.contains(QLatin1Char('\n'))) {
+            p.drawStaticText(QPointF(right - w, y - lineHeight / 2), model.lineLabelText(line));
+            continue;
+        }
         const double h = lineHeight * 4;
         p.drawText(QRectF(right - width, y - h / 2, width, h),
                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, label);

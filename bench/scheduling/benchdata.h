@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace korvex::bench {
+
+// The shared setup of every section: a Schedule table in folder holding events x occurrences
+// rows, and the day the chart takes for today.
+struct ScheduleData {
+    QString folder;
+    int events = 1000;
+    int occurrences = 50;
+    platform::FixedClock clock{QDate(2025, 1, 1)};
+};
+
+// Fills folder/Schedule with the rows (one transaction). The events differ in interval and
+// duration, so bars of every length and state appear.
+void fillSchedule(const ScheduleData& data);
+
+// Milliseconds of the fastest of runs calls of f.
+inline double bestOf(int runs, const std::function<void()>& f) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+void report(const QString& what, double ms);
+
+// A section of the benchmark program.
+struct Section {
+    const char* name;
+    std::function<void(const ScheduleData&)> run;
+};
+
+std::vector<Section> chartSections();
+
+} // namespace korvex::bench

@@ -1,0 +1,86 @@
+#include "benchdata.h"
+
+#include "chart/ganttmodel.h"
+#include "chart/ganttpainter.h"
+#include "chart/statecolours.h"
+#include "scheduling/chartwalk.h"
+#include "scheduling/schedulefields.h"
+#include "store/catalogue.h"
+#include "store/table.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+
+namespace korvex::bench {
+
+namespace {
+
+constexpr int Runs = 5;
+constexpr int PaintRuns = 20;
+
+void openSchedule(store::Table& table, const QString& folder) {
+    table.setDatabaseName(folder);
+    table.setTableName(store::tables::Schedule);
+    table.setIndexName(store::tables::EventStart);
+    table.open();
+}
+
+// The chart walk against a bare walk over the same rows and fields, same handle kind.
+void chartWalk(const ScheduleData& data) {
+    namespace f = scheduling::fields;
+    store::Table table;
+    openSchedule(table, data.folder);
+    qint64 sink = 0;
+    const double bare = bestOf(Runs, [&] {
+        for (table.first(); !table.eof(); table.next()) {
+            sink += table.text(f::Event).size() + table.date(f::StartDate).day() +
+                    table.integer(f::Duration) + table.text(f::TimeType).size() +
+                    table.date(f::Finished).day();
+        }
+    });
+    scheduling::ChartData chartData;
+    const double walk =
+        bestOf(Runs, [&] { chartData = scheduling::ChartUpdate(table, data.clock); });
+    chart::GanttModel model;
+    const double bars = bestOf(Runs, [&] { model.setBars(chart::barsOf(chartData)); });
+    report(QStringLiteral("bare store walk of %1 rows").arg(table.recordCount()), bare);
+    report(QStringLiteral("chart walk (ChartUpdate), %1 bars on %2 lines")
+               .arg(chartData.bars.size())
+               .arg(chartData.lineCount),
+           walk);
+    std::printf("  %-58s %9.2f\n", "chart walk / bare walk (budget 2.00)", walk / bare);
+    report(QStringLiteral("chart model takes the bars (colours, order, index)"), bars);
+    if (sink == 42)
+        std::puts("");
+}
+
+// One paint of the whole chart at full-HD, default range and everything in view.
+void chartPaint(const ScheduleData& data) {
+    store::Table table;
+    openSchedule(table, data.folder);
+    chart::GanttModel model;
+    model.setBars(chart::barsOf(scheduling::ChartUpdate(table, data.clock)));
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&] {
+        QPainter painter(&image);
+        chart::GanttPainter::paint(painter, image.rect(), model);
+    };
+    const QDate today = data.clock.today();
+    model.setDateRange(today.addDays(-90), today.addDays(270));
+    report(QStringLiteral("paint 1920x1080, default range (today -90 .. +270)"),
+           bestOf(PaintRuns, paint));
+    model.setDateAxisAutomatic();
+    report(QStringLiteral("paint 1920x1080, whole range in view"), bestOf(PaintRuns, paint));
+    model.zoomIn();
+    model.zoomIn();
+    report(QStringLiteral("paint 1920x1080, zoomed in twice"), bestOf(PaintRuns, paint));
+}
+
+} // namespace
+
+std::vector<Section> chartSections() {
+    return {{"chart walk", chartWalk}, {"chart paint", chartPaint}};
+}
+
+} // namespace korvex::bench

@@ -4,9 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "settingsfile.h"
-#ifdef KORVEX_HAVE_STORE
 #include "store/catalogue.h"
-#endif
 
 #include <algorithm>
 
@@ -31,17 +29,10 @@ AppValues startValues(const QString& currentFolder) {
     return values;
 }
 
-#ifdef KORVEX_HAVE_STORE
+// The same rule as a checklist file's list name.
 QString CutExtension(const QString& text) {
     return store::listName(text);
 }
-#else
-// Stand-in until the store library links: the same rule as store::listName.
-QString CutExtension(const QString& text) {
-    QString name = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
-    return name.size() < 4 ? name : name.left(name.size() - 4);
-}
-#endif
 
 void openManual(platform::Shell& shell, platform::Dialogs& dialogs, const QString& helpFolder) {
     using platform::Shell;

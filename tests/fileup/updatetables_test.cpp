@@ -162,9 +162,11 @@ TEST_F(UpdateTablesTest, FailedUpgradeShowsTheStoresMessageAndEndsTheWalk) {
     }
     ASSERT_FALSE(expected.isEmpty()) << "the broken table upgraded";
     const QStringList order = store::tableFiles(databases);
+    const QByteArray brokenBefore = test::snapshot(databases).value(QStringLiteral("C.DAT"));
 
     EXPECT_FALSE(UpdateTables(databases, dialogs));
 
+    EXPECT_EQ(test::snapshot(databases).value(QStringLiteral("C.DAT")), brokenBefore);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
     EXPECT_EQ(dialogs.shown[0].text, expected);

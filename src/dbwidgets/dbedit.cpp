@@ -84,6 +84,7 @@ void DbEdit::reload() {
         }
     }
     m_refused = false;
+    m_haveOriginal = false;
     if (text() != shown)
         setText(shown);
 }
@@ -101,14 +102,22 @@ void DbEdit::onFieldChanged(const QString& field) {
 bool DbEdit::ensureEditing() {
     if (!m_table)
         return false;
+    // Entering edit mode must not re-read the field over what the user is typing.
+    const bool wasWriting = m_writing;
+    m_writing = true;
+    bool editing = false;
     try {
         if (m_table->state() == Table::State::Browse)
             m_table->edit();
-        return m_table->state() == Table::State::Edit || m_table->state() == Table::State::Insert;
+        editing =
+            m_table->state() == Table::State::Edit || m_table->state() == Table::State::Insert;
     } catch (const DbError& e) {
+        m_writing = wasWriting;
         showError(e.message());
         return false;
     }
+    m_writing = wasWriting;
+    return editing;
 }
 
 void DbEdit::onTextEdited(const QString& typed) {
@@ -117,10 +126,18 @@ void DbEdit::onTextEdited(const QString& typed) {
     const int type = fieldType();
     QVariant value;
     const QString t = typed.trimmed();
+    if (!m_haveOriginal) {
+        try {
+            m_original = m_table->value(m_field);
+            m_haveOriginal = true;
+        } catch (const DbError&) {
+            m_haveOriginal = false;
+        }
+    }
     if (type == int(FieldType::Date) && !t.isEmpty()) {
         const QDate d = textToDate(t);
         if (!d.isValid()) {
-            m_refused = true;
+            refuse();
             return;
         }
         value = d;
@@ -128,7 +145,7 @@ void DbEdit::onTextEdited(const QString& typed) {
         bool ok = false;
         const int n = t.toInt(&ok);
         if (!ok) {
-            m_refused = true;
+            refuse();
             return;
         }
         value = n;
@@ -148,6 +165,24 @@ void DbEdit::onTextEdited(const QString& typed) {
         m_refused = true;
         showError(e.message());
         return;
+    }
+    m_writing = false;
+}
+
+// Text that does not convert: the row gets back what it held before the typing began, so a
+// number or date typed on the way ("1", "12" before "12a") does not stay behind.
+void DbEdit::refuse() {
+    m_refused = true;
+    if (!m_haveOriginal || !m_table)
+        return;
+    try {
+        if (m_table->value(m_field) == m_original)
+            return;
+        if (!ensureEditing())
+            return;
+        m_writing = true;
+        m_table->setValue(m_field, m_original);
+    } catch (const DbError&) {
     }
     m_writing = false;
 }

@@ -52,6 +52,7 @@ protected:
 
 private:
     void onTextEdited(const QString& text);
+    void refuse();
     void onFieldChanged(const QString& field);
     bool ensureEditing();
     void showError(const QString& message);
@@ -61,6 +62,9 @@ private:
     QString m_field;
     platform::Dialogs* m_dialogs = nullptr;
     bool m_refused = false;
+    // The field's value before this round of typing, put back when the text is refused.
+    QVariant m_original;
+    bool m_haveOriginal = false;
     bool m_writing = false;
     bool m_complaining = false;
 };

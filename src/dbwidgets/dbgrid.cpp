@@ -1,15 +1,10 @@
 #include "dbwidgets/dbgrid.h"
 
-#include "store/table.h"
-
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace korvex::dbwidgets {
-
-using store::DbError;
-using store::Table;
 
 namespace {
 
@@ -63,74 +58,40 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 
-void DbGrid::setDataSource(QAbstractItemModel* model, Table* table, const QStringList& fields) {
-    if (m_table)
-        disconnect(m_table, nullptr, this, nullptr);
-    m_table = table;
+void DbGrid::setDataSource(store::TableModel* model, const QStringList& fields) {
+    m_model = model;
     m_fields = fields;
+    QList<store::TableModel::Column> columns;
+    for (const QString& f : fields)
+        columns.append({f, QString()});
+    model->setColumns(columns);
     setModel(model);
-    if (model) {
-        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current, const QModelIndex&) {
-                    onCurrentRowChanged(current);
-                });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            arrangeColumns();
-            followTable();
-        });
-        connect(model, &QAbstractItemModel::layoutChanged, this, &DbGrid::followTable);
-    }
-    if (m_table) {
-        connect(m_table, &Table::currentChanged, this, &DbGrid::followTable);
-        connect(m_table, &Table::rowsChanged, this, &DbGrid::followTable);
-    }
+    model->followSelection(selectionModel());
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, verticalHeader()->viewport(),
+            [this] { verticalHeader()->viewport()->update(); });
     m_fitted = false;
-    arrangeColumns();
-    followTable();
+    fitColumns();
+    const int row = model->currentRow();
+    if (row >= 0)
+        selectRow(row);
 }
 
 int DbGrid::columnOf(const QString& field) const {
-    if (!model())
-        return -1;
-    for (int c = 0; c < model()->columnCount(); ++c) {
-        const QString title = model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (title.compare(field, Qt::CaseInsensitive) == 0)
+    for (int c = 0; c < m_fields.size(); ++c)
+        if (m_fields[c].compare(field, Qt::CaseInsensitive) == 0)
             return c;
-    }
     return -1;
-}
-
-void DbGrid::arrangeColumns() {
-    if (!model() || m_fields.isEmpty())
-        return;
-    QHeaderView* header = horizontalHeader();
-    for (int c = 0; c < model()->columnCount(); ++c)
-        setColumnHidden(c, true);
-    int visual = 0;
-    for (const QString& f : m_fields) {
-        const int c = columnOf(f);
-        if (c < 0)
-            continue;
-        setColumnHidden(c, false);
-        header->moveSection(header->visualIndex(c), visual++);
-    }
-    fitColumns();
 }
 
 void DbGrid::fitColumns() {
     if (!model())
         return;
-    QList<int> shown;
-    for (int v = 0; v < horizontalHeader()->count(); ++v) {
-        const int c = horizontalHeader()->logicalIndex(v);
-        if (!isColumnHidden(c))
-            shown << c;
-    }
-    if (shown.isEmpty())
+    const int count = model()->columnCount();
+    if (count == 0)
         return;
     const int width = viewport()->width();
-    for (int c : shown)
-        setColumnWidth(c, qMax(40, width / int(shown.size())));
+    for (int c = 0; c < count; ++c)
+        setColumnWidth(c, qMax(40, width / count));
     m_fitted = width > 0;
 }
 
@@ -138,40 +99,6 @@ void DbGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     if (!m_fitted)
         fitColumns();
-}
-
-void DbGrid::followTable() {
-    if (m_syncing || !m_table || !model() || !m_table->isOpen())
-        return;
-    int row = -1;
-    try {
-        if (m_table->recordCount() > 0 && m_table->state() != Table::State::Insert)
-            row = m_table->recNo() - 1;
-    } catch (const DbError&) {
-        row = -1;
-    }
-    if (row < 0 || row >= model()->rowCount())
-        return;
-    if (currentIndex().row() == row)
-        return;
-    m_syncing = true;
-    const int column = horizontalHeader()->logicalIndex(0);
-    setCurrentIndex(model()->index(row, qMax(0, column)));
-    m_syncing = false;
-    verticalHeader()->viewport()->update();
-}
-
-void DbGrid::onCurrentRowChanged(const QModelIndex& current) {
-    verticalHeader()->viewport()->update();
-    if (m_syncing || !m_table || !current.isValid() || !m_table->isOpen())
-        return;
-    m_syncing = true;
-    try {
-        if (m_table->recNo() != current.row() + 1)
-            m_table->setRecNo(current.row() + 1);
-    } catch (const DbError&) {
-    }
-    m_syncing = false;
 }
 
 } // namespace korvex::dbwidgets

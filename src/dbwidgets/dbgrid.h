@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/table.h"
+#include "store/tablemodel.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -8,34 +8,28 @@
 
 namespace korvex::dbwidgets {
 
-// A read-only grid over a table model: chosen fields as columns in a chosen order, column
+// A read-only grid over a table model: the chosen fields as columns in their order, column
 // titles, a row indicator on the current row, resizable columns fitted to the width. The
-// grid's current row and the table's current row follow each other (model row r is the
-// table's row number r + 1 in its current order).
+// grid's current row and the table's current row follow each other.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DbGrid(QWidget* parent = nullptr);
 
-    // model shows table; fields are the columns to show, in order (empty: all of them).
-    void setDataSource(QAbstractItemModel* model, store::Table* table,
-                       const QStringList& fields = {});
-    store::Table* table() const { return m_table; }
-    // Model column of a field, or -1.
+    // Shows model's table with fields as columns, in order.
+    void setDataSource(store::TableModel* model, const QStringList& fields);
+    store::TableModel* tableModel() const { return m_model; }
+    // Column of a field, or -1.
     int columnOf(const QString& field) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void arrangeColumns();
     void fitColumns();
-    void followTable();
-    void onCurrentRowChanged(const QModelIndex& current);
 
-    QPointer<store::Table> m_table;
+    QPointer<store::TableModel> m_model;
     QStringList m_fields;
-    bool m_syncing = false;
     bool m_fitted = false;
 };
 

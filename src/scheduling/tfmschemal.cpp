@@ -313,7 +313,7 @@ void TfmSchemal::buildListAndChart() {
     gdSchema = new dbwidgets::DbGrid(pnlLista);
     gdSchema->setObjectName(QStringLiteral("gdSchema"));
     gdSchema->setAccessibleName(tr("Occurrences"));
-    gdSchema->setDataSource(m_scheduleModel, m_schedule,
+    gdSchema->setDataSource(m_scheduleModel,
                             {fields::StartDate, fields::Event, fields::Checklist, fields::Duration,
                              fields::TimeType, fields::Finished});
     box->addWidget(gdSchema);

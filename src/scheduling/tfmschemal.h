@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class QAbstractItemModel;
 class QAction;
 class QDateEdit;
 class QGroupBox;
@@ -18,7 +17,8 @@ class QToolButton;
 
 namespace korvex::store {
 class Table;
-}
+class TableModel;
+} // namespace korvex::store
 namespace korvex::dbwidgets {
 class DbGrid;
 class DbEdit;
@@ -109,7 +109,7 @@ private:
 
     platform::Services m_services;
     store::Table* m_schedule = nullptr;
-    QAbstractItemModel* m_scheduleModel = nullptr;
+    store::TableModel* m_scheduleModel = nullptr;
     bool BarClicked = false;
     bool m_checkingName = false;
 

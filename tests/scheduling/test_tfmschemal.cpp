@@ -1,0 +1,278 @@
+// The scheduling window: its layout, the new-event entry, the list and the navigation.
+#include "test_tfmschemal_fixture.h"
+
+#include "dbwidgets/dbgrid.h"
+#include "dbwidgets/spinfield.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace korvex;
+using korvex::test::WindowFixture;
+
+namespace {
+
+class SchedulingWindow : public WindowFixture {
+protected:
+    QListWidget* intervals() { return find<QListWidget>("lboxIntervall"); }
+    QListWidget* durations() { return find<QListWidget>("lBoxLangd"); }
+    QLineEdit* name() { return find<QLineEdit>("edBeteckning"); }
+    QLineEdit* checklist() { return find<QLineEdit>("edChecklista"); }
+
+    void enterEvent(const QString& event, const QString& interval, int quantity, QDate first,
+                    int repetitions, const QString& duration = "Day") {
+        QTest::mouseClick(find<QPushButton>("btnNy"), Qt::LeftButton);
+        QTest::keyClicks(name(), event);
+        checklist()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(checklist(), "Pumps");
+        intervals()->setCurrentItem(intervals()->findItems(interval, Qt::MatchExactly).first());
+        durations()->setCurrentItem(durations()->findItems(duration, Qt::MatchExactly).first());
+        find<dbwidgets::SpinField>("seIntervall")->setValue(quantity);
+        find<QDateEdit>("dtpDatum")->setDate(first);
+        find<dbwidgets::SpinField>("seAntal")->setValue(repetitions);
+    }
+    void save() { QTest::mouseClick(find<QPushButton>("btnSave"), Qt::LeftButton); }
+};
+
+TEST_F(SchedulingWindow, OpensWithItsControlsInPlace) {
+    openWindow();
+    EXPECT_EQ(window->windowTitle(), "Scheduling");
+    QStringList words;
+    for (int i = 0; i < intervals()->count(); ++i)
+        words << intervals()->item(i)->text();
+    EXPECT_EQ(words, (QStringList{"Week", "Month", "Quarter", "Year"}));
+    words.clear();
+    for (int i = 0; i < durations()->count(); ++i)
+        words << durations()->item(i)->text();
+    EXPECT_EQ(words, (QStringList{"Day", "Week", "Month", "Quarter", "Year"}));
+    EXPECT_EQ(intervals()->currentItem()->text(), "Week");
+    EXPECT_EQ(durations()->currentItem()->text(), "Day");
+    for (const char* spin : {"seIntervall", "seLangd", "seAntal"}) {
+        EXPECT_EQ(find<dbwidgets::SpinField>(spin)->value(), 1) << spin;
+        EXPECT_EQ(find<dbwidgets::SpinField>(spin)->minimum(), 1);
+        EXPECT_EQ(find<dbwidgets::SpinField>(spin)->maximum(), 99);
+    }
+    EXPECT_EQ(find<QDateEdit>("dtpDatum")->date(), clock.today());
+    EXPECT_FALSE(name()->isEnabled());
+    EXPECT_FALSE(checklist()->isEnabled());
+    EXPECT_FALSE(find<QWidget>("pnlLista")->isVisible());
+    EXPECT_FALSE(find<QWidget>("pnlGantdata")->isVisible());
+    EXPECT_EQ(find<QGroupBox>("pnlIntervall")->title(), "Interval");
+    EXPECT_EQ(find<QGroupBox>("pnlLangd")->title(), "Duration");
+    EXPECT_EQ(find<QGroupBox>("pnlGrafik")->title(), "Graphics");
+
+    // Captions are the buddies of their edits.
+    const QList<std::pair<const char*, const char*>> captions{{"lbBeteckning", "Event"},
+                                                              {"lbChecklista", "Checklist"},
+                                                              {"lbDatum", "First date"},
+                                                              {"lbAntal", "Number of repetitions"}};
+    for (const auto& [label, text] : captions) {
+        EXPECT_EQ(find<QLabel>(label)->text(), text);
+        EXPECT_NE(find<QLabel>(label)->buddy(), nullptr) << label;
+    }
+    const QList<std::pair<const char*, const char*>> hints{
+        {"sbZoomIn", "Zoom in"}, {"sbZoomOut", "Zoom out"}, {"sbUp", "Pan up"},
+        {"sbDown", "Pan down"},  {"sbLeft", "Pan  left"},   {"sbRight", "Pan right"}};
+    for (const auto& [button, hint] : hints)
+        EXPECT_EQ(find<QToolButton>(button)->toolTip(), hint);
+    EXPECT_EQ(find<QLabel>("lbStar")->toolTip(), "Tryck för upplysningar.");
+    EXPECT_FALSE(find<QWidget>("gdSchema")->accessibleName().isEmpty());
+    EXPECT_FALSE(window->chart()->accessibleName().isEmpty());
+
+    // Everything fits a 1024 x 768 screen; the chart sits at the bottom, below the band.
+    const QWidget* client = window->chart()->parentWidget();
+    for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->objectName() != "pnlLista" && w->objectName() != "Chart1") {
+            EXPECT_LE(w->geometry().right(), 1024) << w->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(window->chart()->geometry().bottom(), client->height() - 1);
+    EXPECT_GT(window->chart()->y(), find<QWidget>("pnlIntervall")->geometry().bottom());
+    EXPECT_EQ(window->chart()->model().dateRange().min,
+              chart::dayValue(clock.today().addDays(-90)));
+    EXPECT_EQ(window->chart()->model().dateRange().max,
+              chart::dayValue(clock.today().addDays(270)));
+}
+
+TEST_F(SchedulingWindow, MenuExitPrintAndHelp) {
+    openWindow();
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList items;
+    for (QAction* a : bar->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{"Exit", "Print", "Help"}));
+    EXPECT_FALSE(window->findChild<QAction*>("mnUtskrift")->isEnabled());
+    window->findChild<QAction*>("mnHjalp")->trigger();
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(help.requests, (QStringList{"topic 2", "topic 2"}));
+    window->findChild<QAction*>("mnAter")->trigger();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(SchedulingWindow, SaveWritesOneRowPerOccurrenceAndDrawsTheBars) {
+    openWindow();
+    enterEvent("Pump check", "Month", 5, QDate(2005, 11, 20), 3, "Week");
+    save();
+    EXPECT_EQ(find<QDateEdit>("dtpDatum")->date(), QDate(2005, 12, 1));
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const QList<QDate> starts{QDate(2005, 12, 1), QDate(2006, 5, 1), QDate(2006, 10, 1)};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].event, "Pump check");
+        EXPECT_EQ(rows[i].checklist, "Pumps");
+        EXPECT_EQ(rows[i].start, starts[int(i)]);
+        EXPECT_EQ(rows[i].duration, 1);
+        EXPECT_EQ(rows[i].timeType, "Week");
+    }
+    ASSERT_EQ(model().barCount(), 3);
+    for (const QDate& d : starts)
+        EXPECT_GE(barIndex("Pump check", d), 0);
+    EXPECT_EQ(model().lineCount(), 1);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    // The entry keeps its contents.
+    EXPECT_EQ(name()->text(), "Pump check");
+}
+
+TEST_F(SchedulingWindow, DuplicateNameIsRefusedAndEmptiedButOtherCasePasses) {
+    addRows("Pumps", {QDate(2006, 4, 1)});
+    openWindow();
+    QTest::mouseClick(find<QPushButton>("btnNy"), Qt::LeftButton);
+    EXPECT_TRUE(name()->hasFocus());
+    QTest::keyClicks(name(), "Pumps");
+    checklist()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.last(Kind::Error),
+              "A event with this designation alreade exists.\n\rPlease choose another name.");
+    EXPECT_EQ(name()->text(), "");
+    EXPECT_TRUE(name()->hasFocus());
+
+    dialogs.reset();
+    QTest::keyClicks(name(), "pumps");
+    checklist()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.count(Kind::Error), 0);
+    EXPECT_EQ(name()->text(), "pumps");
+}
+
+TEST_F(SchedulingWindow, DeleteAllRemovesOnlyThatEventsRows) {
+    addRows("Beta", {QDate(2006, 2, 1), QDate(2006, 6, 1)});
+    addRows("Alpha", {QDate(2006, 1, 1), QDate(2006, 5, 1)});
+    addRows("alpha", {QDate(2006, 3, 1)});
+    addRows("Alpha ", {QDate(2006, 4, 1)});
+    openWindow();
+
+    // With the list hidden there is nothing chosen.
+    QTest::mouseClick(find<QPushButton>("btnRadera"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.last(Kind::Message), "Open the list and select event");
+    EXPECT_EQ(storedRows().size(), 6u);
+
+    QTest::mouseClick(find<QPushButton>("btnVisaTabell"), Qt::LeftButton);
+    auto* grid = find<dbwidgets::DbGrid>("gdSchema");
+    ASSERT_TRUE(grid->isVisible());
+    // Pick the second Alpha row in the grid; No leaves everything.
+    int row = -1;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, grid->columnOf("Event")).data().toString() == "Alpha" &&
+            grid->model()->index(r, grid->columnOf("Start date")).data(Qt::EditRole).toDate() ==
+                QDate(2006, 5, 1))
+            row = r;
+    ASSERT_GE(row, 0);
+    grid->selectRow(row);
+    dialogs.confirmAnswers.enqueue(false);
+    QTest::mouseClick(find<QPushButton>("btnRadera"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.last(Kind::Confirm),
+              "Do you want all occurencies of this event deleted?\r\n(Alpha)");
+    EXPECT_EQ(storedRows().size(), 6u);
+
+    dialogs.confirmAnswers.enqueue(true);
+    QTest::mouseClick(find<QPushButton>("btnRadera"), Qt::LeftButton);
+    QStringList left;
+    for (const auto& r : storedRows())
+        left << r.event;
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Alpha ", "Beta", "Beta", "alpha"}));
+    EXPECT_EQ(model().barCount(), 4);
+    EXPECT_EQ(barIndex("Alpha", QDate(2006, 1, 1)), -1);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+}
+
+TEST_F(SchedulingWindow, ListShowsTheOccurrencesInIndexOrderWithItsColumns) {
+    addRows("Beta", {QDate(2006, 2, 1)});
+    addRows("Alpha", {QDate(2006, 5, 1), QDate(2006, 1, 1)});
+    openWindow();
+    QTest::mouseClick(find<QPushButton>("btnVisaTabell"), Qt::LeftButton);
+    auto* grid = find<dbwidgets::DbGrid>("gdSchema");
+    QStringList titles;
+    for (int v = 0; v < grid->model()->columnCount(); ++v) {
+        const int c = grid->horizontalHeader()->logicalIndex(v);
+        if (!grid->isColumnHidden(c))
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(titles, (QStringList{"Start date", "Event", "Checklist", "Duration", "Time type",
+                                   "Finished"}));
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    const int event = grid->columnOf("Event");
+    EXPECT_EQ(grid->model()->index(0, event).data().toString(), "Alpha");
+    EXPECT_EQ(grid->model()->index(2, event).data().toString(), "Beta");
+    QTest::mouseClick(find<QPushButton>("btnDoljTabell"), Qt::LeftButton);
+    EXPECT_FALSE(grid->isVisible());
+}
+
+TEST_F(SchedulingWindow, ChecklistPickerOnRightButtonAndF10) {
+    openWindow();
+    QTest::mouseClick(find<QLabel>("lbStar"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.last(Kind::Message),
+              "Press right mouse button or F10\n\rto open a window with existing checklists.");
+    QTest::mouseClick(find<QPushButton>("btnNy"), Qt::LeftButton);
+    dialogs.fileAnswers.enqueue(app::appValues().folders.standardLists + "Fire protection1 yr.DAT");
+    QTest::mouseClick(checklist(), Qt::RightButton);
+    EXPECT_EQ(checklist()->text(), "Fire protection1 yr");
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests[0].folder, app::appValues().folders.standardLists);
+    EXPECT_TRUE(dialogs.fileRequests[0].filter.contains("*.DAT"));
+    EXPECT_TRUE(intervals()->hasFocus());
+    // A cancelled dialog empties the field.
+    checklist()->setFocus();
+    QTest::keyClick(checklist(), Qt::Key_F10);
+    EXPECT_EQ(checklist()->text(), "");
+}
+
+TEST_F(SchedulingWindow, NavigationButtonsPanAndZoomTheChart) {
+    openWindow();
+    const chart::AxisRange before = model().dateRange();
+    QTest::mouseClick(find<QToolButton>("sbRight"), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>("sbRight"), Qt::LeftButton);
+    EXPECT_NEAR(model().dateRange().min, before.min + 0.2 * before.span(), 1e-9);
+    QTest::mouseClick(find<QToolButton>("sbLeft"), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>("sbLeft"), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>("sbZoomIn"), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>("sbZoomOut"), Qt::LeftButton);
+    EXPECT_NEAR(model().dateRange().span(), 0.84 * before.span(), 1e-6);
+    const chart::AxisRange lines = model().lineRange();
+    QTest::mouseClick(find<QToolButton>("sbUp"), Qt::LeftButton);
+    EXPECT_NEAR(model().lineRange().min, lines.min + 0.1 * lines.span(), 1e-9);
+    QTest::mouseClick(find<QToolButton>("sbDown"), Qt::LeftButton);
+    EXPECT_NEAR(model().lineRange().min, lines.min, 1e-9);
+}
+
+TEST_F(SchedulingWindow, AMissingScheduleIsReportedAndTheWindowStillOpens) {
+    QFile::remove(databases() + "/Schedule.DAT");
+    QFile::remove(databases() + "/Schedule.IDX");
+    openWindow();
+    EXPECT_EQ(dialogs.count(Kind::Error), 1);
+    EXPECT_TRUE(window->isVisible());
+    QTest::mouseClick(find<QPushButton>("btnSave"), Qt::LeftButton);
+    EXPECT_EQ(model().barCount(), 0);
+}
+
+} // namespace

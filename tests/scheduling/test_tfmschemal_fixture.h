@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/appvalues.h"
+#include "chart/ganttchartwidget.h"
+#include "chart/ganttlayout.h"
+#include "platform/clock.h"
+#include "platform/recordinghelp.h"
+#include "platform/scripteddialogs.h"
+#include "platform/services.h"
+#include "scheduling/schedulefields.h"
+#include "scheduling/tfmschemal.h"
+#include "store/catalogue.h"
+#include "store/table.h"
+#include "testfolder.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace korvex::test {
+
+// One stored Schedule row as a test reads it back.
+struct StoredRow {
+    QString event;
+    QDate start;
+    QString checklist;
+    int duration = 0;
+    QString timeType;
+    QDate finished;
+};
+
+// An application folder with an empty Schedule, and the scheduling window over it driven with
+// scripted dialogs, a fixed today and a recording help.
+class WindowFixture : public ::testing::Test {
+protected:
+    using Kind = platform::ScriptedDialogs::Kind;
+
+    void SetUp() override {
+        folder.mkdir(QStringLiteral("Databases"));
+        folder.mkdir(QStringLiteral("Lists/Standardlists"));
+        app::appValues().folders = app::Folders::fromApplicationFolder(folder.path());
+        app::appValues().workAreaHeight = 738;
+        store::createTableIfMissing(databases(), store::tables::Schedule,
+                                    store::layouts::schedule());
+        services.dialogs = &dialogs;
+        services.clock = &clock;
+        services.help = &help;
+    }
+
+    void TearDown() override { window.reset(); }
+
+    QString databases() const { return app::appValues().folders.databases; }
+
+    void openWindow() {
+        window = std::make_unique<scheduling::TfmSchemal>(services, nullptr);
+        window->resize(1024, 738);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename T> T* find(const QString& name) const {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    // Rows of Schedule as another handle reads them, in EventStart order.
+    std::vector<StoredRow> storedRows() const {
+        namespace f = scheduling::fields;
+        store::Table t;
+        t.setDatabaseName(databases());
+        t.setTableName(store::tables::Schedule);
+        t.setIndexName(store::tables::EventStart);
+        t.setOpenMode(store::Table::OpenMode::Shared);
+        t.open();
+        std::vector<StoredRow> rows;
+        for (t.first(); !t.eof(); t.next())
+            rows.push_back({t.text(f::Event), t.date(f::StartDate), t.text(f::Checklist),
+                            t.integer(f::Duration), t.text(f::TimeType), t.date(f::Finished)});
+        return rows;
+    }
+
+    // The stored row of event at start; an empty row when there is none.
+    StoredRow storedRow(const QString& event, QDate start) const {
+        for (const StoredRow& r : storedRows())
+            if (r.event == event && r.start == start)
+                return r;
+        return {};
+    }
+
+    // Stores rows through a handle of its own, as another program would.
+    void addRows(const QString& event, const QList<QDate>& starts, int duration = 1,
+                 const QString& timeType = QStringLiteral("Month")) {
+        namespace f = scheduling::fields;
+        store::Table t;
+        t.setDatabaseName(databases());
+        t.setTableName(store::tables::Schedule);
+        t.setIndexName(store::tables::EventStart);
+        t.open();
+        for (const QDate& d : starts) {
+            t.append();
+            t.setValue(f::StartDate, d);
+            t.setValue(f::Event, event);
+            t.setValue(f::Checklist, QStringLiteral("Pumps"));
+            t.setValue(f::Duration, duration);
+            t.setValue(f::TimeType, timeType);
+            t.post();
+        }
+    }
+
+    const chart::GanttModel& model() const { return window->chart()->model(); }
+
+    // Index of the bar of event at start, or -1.
+    int barIndex(const QString& event, QDate start) const {
+        for (int i = 0; i < model().barCount(); ++i)
+            if (model().bar(i).label == event && model().bar(i).start == start)
+                return i;
+        return -1;
+    }
+
+    // Clicks the middle of a bar, found through the chart's own hit test.
+    void clickBar(const QString& event, QDate start) {
+        const int i = barIndex(event, start);
+        ASSERT_GE(i, 0) << event.toStdString() << " " << start.toString().toStdString();
+        chart::GanttChartWidget* c = window->chart();
+        const QPoint p =
+            chart::GanttLayout(c->model(), c->rect(), c).barRect(model().bar(i)).center().toPoint();
+        ASSERT_EQ(c->barAt(p), i);
+        QTest::mouseClick(c, Qt::LeftButton, {}, p);
+    }
+
+    TestFolder folder;
+    platform::ScriptedDialogs dialogs;
+    platform::FixedClock clock{QDate(2006, 3, 15)};
+    platform::RecordingHelp help;
+    platform::Services services;
+    std::unique_ptr<scheduling::TfmSchemal> window;
+};
+
+} // namespace korvex::test

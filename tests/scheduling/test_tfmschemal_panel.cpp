@@ -1,0 +1,236 @@
+// Occurrence editing: the panel a click on a bar opens over the scheduling window's left edge.
+#include "test_tfmschemal_fixture.h"
+
+#include "dbwidgets/dbedit.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+using namespace korvex;
+using korvex::dbwidgets::DbEdit;
+using korvex::test::WindowFixture;
+
+namespace {
+
+const QDate April(2006, 4, 1);
+const QDate June(2006, 6, 1);
+const QDate August(2006, 8, 1);
+
+class OccurrencePanel : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        addRows("Pumps", {April, June, August});
+        addRows("Fans", {June});
+        openWindow();
+    }
+    QWidget* panel() { return find<QWidget>("pnlGantdata"); }
+    DbEdit* field(const char* name) { return find<DbEdit>(name); }
+    void press(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    void retype(const char* name, const QString& text) {
+        DbEdit* e = field(name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    }
+    QColor colourOf(const QString& event, QDate start) {
+        const int i = barIndex(event, start);
+        return i < 0 ? QColor() : model().bar(i).colour;
+    }
+    int barsOfLine(int line) {
+        int n = 0;
+        for (const auto& b : model().bars())
+            n += b.line == line ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(OccurrencePanel, ABarClickOpensThePanelOnThatOccurrenceAndAnotherSwitchesIt) {
+    EXPECT_FALSE(panel()->isVisible());
+    clickBar("Pumps", June);
+    ASSERT_TRUE(panel()->isVisible());
+    EXPECT_EQ(field("dbedHandelse")->text(), "Pumps");
+    EXPECT_EQ(DbEdit::textToDate(field("dbedStartdatum")->text()), June);
+    EXPECT_EQ(field("dbedChecklista")->text(), "Pumps");
+    EXPECT_EQ(field("dbedVaraktighet")->text(), "1");
+    EXPECT_EQ(field("dbedTidSort")->text(), "Month");
+    EXPECT_EQ(field("dbedAvslutat")->text(), "");
+    EXPECT_FALSE(field("dbedHandelse")->isEnabled());
+    EXPECT_EQ(panel()->geometry().topLeft(), QPoint(0, 0));
+
+    clickBar("Fans", June);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(field("dbedHandelse")->text(), "Fans");
+
+    // A click on the chart's background closes it.
+    QTest::mouseClick(window->chart(), Qt::LeftButton, {}, QPoint(window->chart()->width() - 5, 5));
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(window->barClicked());
+}
+
+TEST_F(OccurrencePanel, FinishedTurnsTheBarGreyAndEmptyingItGivesTheColourBack) {
+    clickBar("Pumps", April);
+    const QColor before = colourOf("Pumps", April);
+    EXPECT_EQ(before, QColor(0x00, 0x80, 0x00)); // coming
+    retype("dbedAvslutat", "2006-03-10");
+    press("btnSpara");
+    EXPECT_EQ(colourOf("Pumps", April), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(storedRow("Pumps", April).finished, QDate(2006, 3, 10));
+
+    retype("dbedAvslutat", "");
+    press("btnSpara");
+    EXPECT_EQ(colourOf("Pumps", April), before);
+    EXPECT_FALSE(storedRow("Pumps", April).finished.isValid());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(OccurrencePanel, SaveWithAnEmptyDurationSaysSoAndDoesNotRebuild) {
+    clickBar("Pumps", June);
+    retype("dbedVaraktighet", "");
+    const quint64 revision = model().revision();
+    press("btnSpara");
+    EXPECT_EQ(dialogs.last(Kind::Message), "Too few data. Data not saved!");
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(model().revision(), revision);
+    EXPECT_EQ(field("dbedVaraktighet")->text(), ""); // the row stays as typed
+    EXPECT_EQ(storedRow("Pumps", June).duration, 1);
+}
+
+TEST_F(OccurrencePanel, TextThatIsNoDateIsRefusedAndNotStored) {
+    clickBar("Pumps", June);
+    retype("dbedStartdatum", "2006-13-01");
+    press("btnSpara");
+    EXPECT_EQ(dialogs.last(Kind::Error), "'2006-13-01' is not a valid date.");
+    EXPECT_EQ(dialogs.count(Kind::Message), 0);
+    EXPECT_TRUE(field("dbedStartdatum")->hasFocus());
+    EXPECT_EQ(storedRow("Pumps", June).start, June);
+}
+
+TEST_F(OccurrencePanel, ChangingTheStartDateMovesTheBar) {
+    clickBar("Pumps", June);
+    retype("dbedStartdatum", "2006-07-03");
+    press("btnSpara");
+    EXPECT_EQ(barIndex("Pumps", June), -1);
+    EXPECT_GE(barIndex("Pumps", QDate(2006, 7, 3)), 0);
+    EXPECT_EQ(model().barCount(), 4);
+}
+
+TEST_F(OccurrencePanel, NewRepetitionThenSaveAddsABarOnTheEventsLine) {
+    clickBar("Pumps", June);
+    const int line = model().bar(barIndex("Pumps", June)).line;
+    press("btnNy1");
+    EXPECT_EQ(dialogs.last(Kind::Confirm),
+              "This will create a repetition of this event.\r\nDo you want to continue?");
+    EXPECT_EQ(field("dbedHandelse")->text(), "Pumps");
+    EXPECT_EQ(field("dbedStartdatum")->text(), "");
+    EXPECT_TRUE(field("dbedChecklista")->hasFocus());
+    retype("dbedChecklista", "Pumps");
+    retype("dbedStartdatum", "2006-10-02");
+    retype("dbedVaraktighet", "2");
+    retype("dbedTidSort", "Week");
+    press("btnSpara");
+    const int i = barIndex("Pumps", QDate(2006, 10, 2));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(model().bar(i).line, line);
+    EXPECT_EQ(model().bar(i).end, QDate(2006, 10, 16));
+    EXPECT_EQ(barsOfLine(line), 4);
+    EXPECT_EQ(storedRows().size(), 5u);
+    // The panel stays on the saved repetition.
+    EXPECT_EQ(DbEdit::textToDate(field("dbedStartdatum")->text()), QDate(2006, 10, 2));
+}
+
+TEST_F(OccurrencePanel, ARepetitionLeftWithOnlyItsEventIsDropped) {
+    clickBar("Pumps", June);
+    press("btnNy1");
+    press("btnStang1");
+    clickBar("Fans", June);
+    window->ChartUpdate();
+    EXPECT_EQ(storedRows().size(), 4u);
+    EXPECT_TRUE(dialogs.last(Kind::Error).isEmpty());
+}
+
+TEST_F(OccurrencePanel, NewAnsweredNoChangesNothing) {
+    clickBar("Pumps", June);
+    dialogs.confirmAnswers.enqueue(false);
+    press("btnNy1");
+    EXPECT_EQ(window->schedule()->state(), store::Table::State::Browse);
+    EXPECT_EQ(DbEdit::textToDate(field("dbedStartdatum")->text()), June);
+}
+
+TEST_F(OccurrencePanel, DeleteRemovesOneBarOnly) {
+    clickBar("Pumps", June);
+    dialogs.confirmAnswers.enqueue(false);
+    press("btnRadera1");
+    EXPECT_EQ(dialogs.last(Kind::Confirm), "Do you want to delete this event?");
+    EXPECT_EQ(model().barCount(), 4);
+    press("btnRadera1");
+    EXPECT_EQ(model().barCount(), 3);
+    EXPECT_EQ(barIndex("Pumps", June), -1);
+    EXPECT_GE(barIndex("Pumps", April), 0);
+    EXPECT_GE(barIndex("Pumps", August), 0);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(storedRows().size(), 3u);
+}
+
+struct TimeTypeCase {
+    const char* typed;
+    bool menu;
+};
+class TimeTypeField : public OccurrencePanel, public ::testing::WithParamInterface<TimeTypeCase> {};
+
+TEST_P(TimeTypeField, LeavingItWithAWordThatIsNoTimeTypeOpensTheMenu) {
+    clickBar("Pumps", June);
+    retype("dbedTidSort", GetParam().typed);
+    field("dbedAvslutat")->setFocus();
+    QApplication::processEvents();
+    auto* menu = find<QMenu>("PopupMenu1");
+    EXPECT_EQ(menu->isVisible(), GetParam().menu);
+    if (!GetParam().menu)
+        return;
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Day", "Week", "Month", "Quarter", "År"}));
+    menu->findChild<QAction*>("r1") ? menu->findChild<QAction*>("r1")->trigger()
+                                    : window->findChild<QAction*>("r1")->trigger();
+    menu->hide();
+    EXPECT_EQ(field("dbedTidSort")->text(), "Year");
+    EXPECT_EQ(window->schedule()->text("Time type"), "Year");
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, TimeTypeField,
+                         ::testing::Values(TimeTypeCase{"Dag", true}, TimeTypeCase{"", true},
+                                           TimeTypeCase{"year", true},
+                                           TimeTypeCase{"Quarter", false}));
+
+TEST_F(OccurrencePanel, ABarWhoseRowHasGoneGivesTheSearchError) {
+    {
+        store::Table other;
+        other.setDatabaseName(databases());
+        other.setTableName("Schedule");
+        other.setIndexName("EventStart");
+        other.open();
+        ASSERT_TRUE(other.findKey({"Fans", June}));
+        other.remove();
+    }
+    clickBar("Fans", June);
+    EXPECT_EQ(dialogs.last(Kind::Error), "Error in database search!\n\r(Error 1 in Shemal)");
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+TEST_F(OccurrencePanel, ChecklistPickerWritesTheListNameIntoTheRow) {
+    clickBar("Pumps", June);
+    QTest::mouseClick(find<QWidget>("lbStar2"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.last(Kind::Message),
+              "Press right mouse button or F10\n\rto open a window with existing checklists.");
+    dialogs.fileAnswers.enqueue(app::appValues().folders.standardLists + "Fans.DAT");
+    QTest::mouseClick(field("dbedChecklista"), Qt::RightButton);
+    EXPECT_EQ(field("dbedChecklista")->text(), "Fans");
+    EXPECT_EQ(window->schedule()->text("Checklist"), "Fans");
+    EXPECT_TRUE(field("dbedStartdatum")->hasFocus());
+    QTest::keyClick(field("dbedChecklista"), Qt::Key_F10); // cancelled: emptied
+    EXPECT_EQ(field("dbedChecklista")->text(), "");
+}
+
+} // namespace

@@ -79,7 +79,7 @@ QDate isoDate(sqlite3_stmt* st, int col) {
 double walkRaw(const QString& folder, Sums& s) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Schedule.DAT")).constData(), &db,
-                    SQLITE_OPEN_READONLY, nullptr);
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT \"Start date\",\"Event\",\"Duration\",\"Time type\",\"Finished\" "

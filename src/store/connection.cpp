@@ -32,7 +32,8 @@ int busyHandler(void*, int count) {
 sqlite3* openRaw(const QString& path, int flags, const QString& tableName) {
     sqlite3* db = nullptr;
     const QByteArray native = QFile::encodeName(path);
-    const int rc = sqlite3_open_v2(native.constData(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    const int rc = sqlite3_open_v2(native.constData(), &db,
+                                   flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(db);
         try {

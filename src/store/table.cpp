@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +28,16 @@ struct Cell {
     int off = 0;
     int len = 0;
 };
+
+// The columns of one row as read, text kept as bytes until a field is asked for.
+struct RowData {
+    std::vector<Cell> cells;
+    std::vector<char> bytes;
+};
+
+// Rows are read this many at a time in the direction of travel: one statement, one read
+// lock per window instead of per row.
+constexpr int WindowRows = 128;
 
 // Orders stored values the way SQLite's ORDER BY does: null, numbers, text (bytewise).
 int compareStored(const QVariant& a, const QVariant& b) {
@@ -75,12 +86,19 @@ public:
     QString rowidName;
     sql::Statement fetch;
     sql::Statement keyProbe;
+    sql::Statement insertRow;
+    sql::Statement updateRow;
+    // The rows of the window: n cells per row, text bytes of each row from its offset.
+    std::vector<Cell> windowCells;
+    std::vector<char> windowBytes;
+    std::vector<int> windowByteStart;
+    QHash<qint64, int> windowIndex;
+    int direction = 1;
     QList<qint64> rowids;
     int pos = -1;
     bool eof = true;
     bool bof = true;
-    std::vector<Cell> cells;
-    std::vector<char> bytes;
+    RowData cur;
 
     // pending change
     Table::State state = Table::State::Inactive;
@@ -163,10 +181,29 @@ public:
     // --- cursor ---
     void prepareOrder() {
         rowidName = schema::rowidName(defs);
+        QStringList marks, sets;
+        for (int i = 0; i < WindowRows; ++i)
+            marks << QStringLiteral("?");
         fetch = sql::Statement(db,
-                               QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                                   .arg(schema::columnList(defs), names.rows(), rowidName),
+                               QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 IN (%4)")
+                                   .arg(schema::columnList(defs), names.rows(), rowidName,
+                                        marks.join(QLatin1Char(','))),
                                ctx("Reading"));
+        marks.clear();
+        for (const FieldDef& f : defs.fields) {
+            marks << QStringLiteral("?");
+            sets << sql::quoteId(f.name) + QStringLiteral("=?");
+        }
+        insertRow = sql::Statement(
+            db,
+            QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                .arg(names.rows(), schema::columnList(defs), marks.join(QLatin1Char(','))),
+            ctx("Storing a row of"));
+        updateRow = sql::Statement(db,
+                                   QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                                       .arg(names.rows(), sets.join(QLatin1Char(',')), rowidName),
+                                   ctx("Storing a row of"));
+        invalidate();
         if (orderIndex >= 0) {
             QStringList keys;
             for (const QString& k : defs.indexes[orderIndex].fields)
@@ -181,7 +218,54 @@ public:
         }
     }
 
+    void invalidate() {
+        windowCells.clear();
+        windowBytes.clear();
+        windowByteStart.clear();
+        windowIndex.clear();
+    }
+
+    void loadWindow(int p) {
+        invalidate();
+        const int n = int(defs.fields.size());
+        const int count = int(rowids.size());
+        const int start = direction >= 0 ? p : std::max(0, p - WindowRows + 1);
+        const int end = std::min(count, start + WindowRows);
+        sqlite3_stmt* st = fetch.handle();
+        for (int i = 0; i < WindowRows; ++i) {
+            if (start + i < end)
+                sqlite3_bind_int64(st, i + 1, rowids[start + i]);
+            else
+                sqlite3_bind_null(st, i + 1);
+        }
+        windowIndex.reserve(end - start);
+        int r = 0;
+        while (fetch.step()) {
+            windowByteStart.push_back(int(windowBytes.size()));
+            const int base = int(windowBytes.size());
+            for (int c = 0; c < n; ++c) {
+                Cell cell;
+                cell.type = sqlite3_column_type(st, c + 1);
+                if (cell.type == SQLITE_INTEGER) {
+                    cell.i = sqlite3_column_int64(st, c + 1);
+                } else if (cell.type != SQLITE_NULL) {
+                    const auto* b = reinterpret_cast<const char*>(sqlite3_column_text(st, c + 1));
+                    cell.len = sqlite3_column_bytes(st, c + 1);
+                    cell.off = int(windowBytes.size()) - base;
+                    windowBytes.insert(windowBytes.end(), b, b + cell.len);
+                    cell.type = SQLITE_TEXT;
+                }
+                windowCells.push_back(cell);
+            }
+            windowIndex.insert(sqlite3_column_int64(st, 0), r++);
+        }
+        windowByteStart.push_back(int(windowBytes.size()));
+        // Never leave a statement open: it would hold a read lock that stops other writers.
+        sqlite3_reset(st);
+    }
+
     void loadOrder() {
+        invalidate();
         sql::Statement s(db,
                          QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                              .arg(rowidName, names.rows(), schema::orderBy(defs, orderIndex)),
@@ -192,36 +276,33 @@ public:
     }
 
     void fetchRow() {
-        const int n = int(defs.fields.size());
-        cells.assign(size_t(n), Cell{});
-        bytes.clear();
-        if (pos < 0 || pos >= rowids.size())
+        const size_t n = size_t(defs.fields.size());
+        if (pos < 0 || pos >= rowids.size()) {
+            cur.cells.assign(n, Cell{});
+            cur.bytes.clear();
             return;
-        sqlite3_stmt* st = fetch.handle();
-        fetch.bindInt(1, rowids[pos]);
-        if (fetch.step()) {
-            for (int c = 0; c < n; ++c) {
-                Cell& cell = cells[size_t(c)];
-                cell.type = sqlite3_column_type(st, c);
-                if (cell.type == SQLITE_INTEGER) {
-                    cell.i = sqlite3_column_int64(st, c);
-                } else if (cell.type != SQLITE_NULL) {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    cell.len = sqlite3_column_bytes(st, c);
-                    cell.off = int(bytes.size());
-                    bytes.insert(bytes.end(), p, p + cell.len);
-                    cell.type = SQLITE_TEXT;
-                }
-            }
         }
-        // Never leave a statement open: it would hold a read lock that stops other writers.
-        sqlite3_reset(st);
+        auto it = windowIndex.constFind(rowids[pos]);
+        if (it == windowIndex.constEnd()) {
+            loadWindow(pos);
+            it = windowIndex.constFind(rowids[pos]);
+        }
+        if (it == windowIndex.constEnd()) { // deleted by another handle since the last read
+            cur.cells.assign(n, Cell{});
+            cur.bytes.clear();
+            return;
+        }
+        const size_t r = size_t(*it);
+        const auto cellsFrom = windowCells.begin() + std::ptrdiff_t(r * n);
+        cur.cells.assign(cellsFrom, cellsFrom + std::ptrdiff_t(n));
+        cur.bytes.assign(windowBytes.begin() + windowByteStart[r],
+                         windowBytes.begin() + windowByteStart[r + 1]);
     }
 
     QVariant decode(int c) const {
-        if (size_t(c) >= cells.size())
+        if (size_t(c) >= cur.cells.size())
             return QVariant();
-        const Cell& cell = cells[size_t(c)];
+        const Cell& cell = cur.cells[size_t(c)];
         if (cell.type == SQLITE_NULL)
             return QVariant();
         const FieldType t = defs.fields[c].type;
@@ -238,7 +319,7 @@ public:
                 return QVariant(QString::number(cell.i));
             }
         }
-        const char* p = bytes.data() + cell.off;
+        const char* p = cur.bytes.data() + cell.off;
         switch (t) {
         case FieldType::Date: {
             const QDate d = values::parseIsoDate(p, cell.len);
@@ -262,6 +343,7 @@ public:
     }
 
     void moveTo(int p) {
+        direction = p >= pos ? 1 : -1;
         pos = rowids.isEmpty() ? -1 : std::clamp(p, 0, int(rowids.size()) - 1);
         eof = bof = rowids.isEmpty();
         fetchRow();
@@ -288,8 +370,13 @@ public:
     }
 
     // Puts a posted row into the in-memory order without reading the whole order again.
-    void place(qint64 rowid, const QVariantList& keyValues) {
-        rowids.removeOne(rowid);
+    void place(qint64 rowid, const QVariantList& keyValues, bool inserted) {
+        if (!inserted) {
+            if (pos >= 0 && pos < rowids.size() && rowids[pos] == rowid)
+                rowids.removeAt(pos);
+            else
+                rowids.removeOne(rowid);
+        }
         auto less = [&](qint64 other) { // other row sorts before the posted one
             if (orderIndex >= 0) {
                 keyProbe.bindInt(1, other);
@@ -354,13 +441,15 @@ public:
         locked = ownsLockTxn = false;
         fetch = sql::Statement();
         keyProbe = sql::Statement();
+        insertRow = sql::Statement();
+        updateRow = sql::Statement();
+        invalidate();
         fileDb.reset();
         db = nullptr;
         lock.release(); // after SQLite has let go of the file
         open = false;
         rowids.clear();
-        cells.clear();
-        bytes.clear();
+        cur = RowData();
         buf.clear();
         modified = false;
         pos = -1;
@@ -566,6 +655,7 @@ void Table::emptyTable() {
         sql::exec(d->db, QStringLiteral("DELETE FROM %1").arg(d->names.rows()), d->ctx("Emptying"));
         t.commit();
         d->rowids.clear();
+        d->invalidate();
         d->notifyRows();
         d->moveTo(0);
         return;
@@ -939,6 +1029,7 @@ void Table::edit() {
         append(); // editing an empty table starts a new row, as data-aware views expect
         return;
     }
+    d->invalidate();
     d->fetchRow(); // the latest stored values
     const int n = int(d->defs.fields.size());
     d->buf.assign(size_t(n), QVariant());
@@ -980,30 +1071,19 @@ void Table::post() {
     {
         sql::Transaction t(d->db, d->ctx("Storing a row of"));
         if (inserting) {
-            QStringList marks;
+            sql::Statement& st = d->insertRow;
+            st.reset();
             for (int c = 0; c < n; ++c)
-                marks << QStringLiteral("?");
-            sql::Statement s(d->db,
-                             QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                                 .arg(d->names.rows(), schema::columnList(d->defs),
-                                      marks.join(QLatin1Char(','))),
-                             d->ctx("Storing a row of"));
-            for (int c = 0; c < n; ++c)
-                s.bind(c + 1, stored[c]);
-            s.run();
+                st.bind(c + 1, stored[c]);
+            st.run();
             rowid = sqlite3_last_insert_rowid(d->db);
         } else {
-            QStringList sets;
+            sql::Statement& st = d->updateRow;
+            st.reset();
             for (int c = 0; c < n; ++c)
-                sets << sql::quoteId(d->defs.fields[c].name) + QStringLiteral("=?");
-            sql::Statement s(d->db,
-                             QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                                 .arg(d->names.rows(), sets.join(QLatin1Char(',')), d->rowidName),
-                             d->ctx("Storing a row of"));
-            for (int c = 0; c < n; ++c)
-                s.bind(c + 1, stored[c]);
-            s.bindInt(n + 1, rowid);
-            s.run();
+                st.bind(c + 1, stored[c]);
+            st.bindInt(n + 1, rowid);
+            st.run();
         }
         t.commit();
     }
@@ -1014,7 +1094,8 @@ void Table::post() {
     d->buf.clear();
     d->modified = false;
     d->setState(State::Browse);
-    d->place(rowid, keyValues);
+    d->invalidate();
+    d->place(rowid, keyValues, inserting);
     d->notifyRows();
     d->notifyCurrent();
 }
@@ -1051,6 +1132,7 @@ void Table::remove() {
     }
     const int p = d->pos;
     d->rowids.removeAt(p);
+    d->invalidate();
     d->notifyRows();
     d->moveTo(p);
 }
@@ -1162,13 +1244,11 @@ QVariant Table::valueAt(int recNo, int fieldIndex) const {
         return QVariant();
     if (recNo - 1 == d->pos)
         return d->valueAt(fieldIndex);
-    // Read into a scratch copy so the current row's cells stay as they are.
+    // Read through the window, keeping the current row's cells as they are.
     TablePrivate& p = *d;
-    std::vector<Cell> cells;
-    std::vector<char> bytes;
-    std::swap(cells, p.cells);
-    std::swap(bytes, p.bytes);
+    RowData saved = std::move(p.cur);
     const int savedPos = p.pos;
+    const int savedDirection = p.direction;
     p.pos = recNo - 1;
     QVariant v;
     try {
@@ -1176,13 +1256,13 @@ QVariant Table::valueAt(int recNo, int fieldIndex) const {
         v = p.decode(fieldIndex);
     } catch (...) {
         p.pos = savedPos;
-        std::swap(cells, p.cells);
-        std::swap(bytes, p.bytes);
+        p.direction = savedDirection;
+        p.cur = std::move(saved);
         throw;
     }
     p.pos = savedPos;
-    std::swap(cells, p.cells);
-    std::swap(bytes, p.bytes);
+    p.direction = savedDirection;
+    p.cur = std::move(saved);
     return v;
 }
 

@@ -44,5 +44,6 @@ struct Section {
 };
 
 std::vector<Section> chartSections();
+std::vector<Section> windowSections(); // GUI builds only
 
 } // namespace korvex::bench

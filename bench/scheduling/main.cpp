@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
 
     std::vector<Section> sections = chartSections();
     // Further sections (the scheduling window) are appended here.
+#ifdef KORVEX_BENCH_WIDGETS
+    for (Section& s : windowSections())
+        sections.push_back(std::move(s));
+#endif
     for (const Section& s : sections) {
         if (!filter.isEmpty() && !QString::fromUtf8(s.name).contains(filter))
             continue;

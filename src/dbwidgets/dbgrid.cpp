@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 namespace korvex::dbwidgets {
 
@@ -97,7 +98,8 @@ void DbGrid::fitColumns() {
 
 void DbGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    if (!m_fitted)
+    // Columns follow the grid's width; a column the user widened keeps it until then.
+    if (event->size().width() != event->oldSize().width())
         fitColumns();
 }
 

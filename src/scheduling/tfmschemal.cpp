@@ -61,7 +61,7 @@ QListWidget* makeTypeList(const QString& name, const QStringList& words, QWidget
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int rowHeight = list->sizeHintForRow(0);
-    list->setFixedHeight(rowHeight * 5 + 2 * list->frameWidth());
+    list->setFixedHeight(rowHeight * 5 + 2 * list->frameWidth() + 4);
     return list;
 }
 } // namespace

@@ -19,11 +19,15 @@ TEST_F(Screenshot, SchedulingWindowWithADozenEvents) {
     for (int i = 0; i < names.size(); ++i) {
         QList<QDate> starts;
         for (int k = 0; k < 6; ++k)
-            starts << QDate(2005, 11 + (i % 3), 1).addMonths(k * (2 + i % 3)).addDays(7 * (i % 2));
+            starts << QDate(2005, 11, 1).addMonths(i % 3 + k * (2 + i % 3)).addDays(7 * (i % 2));
         addRows(names[i], starts, 1 + i % 3, i % 4 == 0 ? "Week" : "Month");
     }
     openWindow();
-    clickBar("Boiler room", QDate(2006, 1, 1));
+    QDate start;
+    for (const auto& bar : model().bars())
+        if (bar.label == "Boiler room" && bar.start > clock.today() && !start.isValid())
+            start = bar.start;
+    clickBar("Boiler room", start);
     ASSERT_TRUE(find<QWidget>("pnlGantdata")->isVisible());
     QApplication::processEvents();
 

@@ -1,4 +1,5 @@
 #include "app/tfmstart.h"
+#include "app/windowopeners.h"
 #include "platform/helpviewer.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtscreen.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     const platform::Services services{&dialogs, &clock, &help, &shell, &screen};
 
     app::TfmStart main(services);
+    app::installWindowOpeners(main);
     main.showMaximized();
     return QApplication::exec();
 }

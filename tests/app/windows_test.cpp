@@ -4,11 +4,14 @@
 #include "app/taboutbox.h"
 #include "app/tfmcompany.h"
 #include "app/tfmstart.h"
+#include "app/windowopeners.h"
 #include "platform/helptopic.h"
 #include "platform/recordinghelp.h"
 #include "platform/screen.h"
 #include "platform/scripteddialogs.h"
 #include "platform/scriptedshell.h"
+#include "scheduling/tfmschemal.h"
+#include "store/catalogue.h"
 #include "testfolder.h"
 
 #include <QAction>
@@ -212,6 +215,21 @@ TEST_F(ShellWindowTest, PluggedInOpenersEnableTheirItems) {
     EXPECT_EQ(opened, QStringList{QStringLiteral("scheduling")});
     EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Error),
               QStringLiteral("The table 'Glist' does not exist"));
+}
+
+TEST_F(ShellWindowTest, SchedulingItemOpensTheSchedulingWindow) {
+    store::createTableIfMissing(databases, store::tables::Schedule, store::layouts::schedule());
+    TfmStart start(services);
+    app::installWindowOpeners(start);
+    start.show();
+    QAction* scheduling = item(start, QStringLiteral("mnSchemalaggning"));
+    ASSERT_TRUE(scheduling->isEnabled());
+    bool shown = false;
+    whenShown<scheduling::TfmSchemal>(
+        [&](scheduling::TfmSchemal& w) { shown = w.parent() == &start; });
+    scheduling->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 0);
 }
 
 TEST_F(ShellWindowTest, CompanyDataAndAboutItemsOpenTheirWindows) {

@@ -310,6 +310,8 @@ void TfmSchemal::buildListAndChart() {
     auto* box = new QVBoxLayout(pnlLista);
     box->setContentsMargins(0, 0, 0, 0);
     m_scheduleModel = new store::TableModel(m_schedule, this);
+    connect(m_scheduleModel, &store::TableModel::failed, this,
+            [this](const QString& message) { m_services.dialogs->error(message); });
     gdSchema = new dbwidgets::DbGrid(pnlLista);
     gdSchema->setObjectName(QStringLiteral("gdSchema"));
     gdSchema->setAccessibleName(tr("Occurrences"));

@@ -53,7 +53,12 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     const int field = m_table->defs().fieldIndex(m_columns[index.column()].field);
     if (field < 0)
         return QVariant();
-    const QVariant v = m_table->valueAt(index.row() + 1, field);
+    QVariant v;
+    try {
+        v = m_table->valueAt(index.row() + 1, field);
+    } catch (const DbError&) {
+        return QVariant(); // shown empty; the next move or edit reports the failure
+    }
     const bool isBool = m_table->defs().fields[field].type == FieldType::Boolean;
     if (role == Qt::CheckStateRole)
         return isBool ? QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
@@ -86,10 +91,15 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!m_editable || !m_table || role != Qt::EditRole ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    if (m_table->recNo() != index.row() + 1)
-        m_table->setRecNo(index.row() + 1);
-    m_table->edit();
-    m_table->setValue(m_columns[index.column()].field, value);
+    try {
+        if (m_table->recNo() != index.row() + 1)
+            m_table->setRecNo(index.row() + 1);
+        m_table->edit();
+        m_table->setValue(m_columns[index.column()].field, value);
+    } catch (const DbError& e) {
+        emit failed(e.message());
+        return false;
+    }
     return true;
 }
 
@@ -130,9 +140,10 @@ void TableModel::followSelection(QItemSelectionModel* selection) {
                 m_syncing = true;
                 try {
                     m_table->setRecNo(current.row() + 1);
-                } catch (...) {
+                } catch (const DbError& e) {
                     m_syncing = false;
-                    throw;
+                    emit failed(e.message());
+                    return;
                 }
                 m_syncing = false;
             });

@@ -12,7 +12,9 @@ namespace korvex::store {
 // A view's model over a table handle: one column per chosen field, rows in the table's
 // current order. Read-only unless made editable, in which case setData edits and posts
 // through the handle. Follows the handle's notifications; with followSelection() the
-// handle's cursor and the view's current row move together.
+// handle's cursor and the view's current row move together. Views call the model from Qt's
+// event handling, where an exception must not pass: a failure of the handle there is reported
+// through failed() instead, and a row that cannot be read shows empty.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -43,6 +45,10 @@ public:
 
     // Row of the handle's current row, -1 when there is none.
     int currentRow() const;
+
+signals:
+    // A move or an edit asked for by the view failed; message is the store's text.
+    void failed(const QString& message);
 
 private:
     void reset();

@@ -67,6 +67,25 @@ TEST_F(Model, KeepsCursorAndCurrentRowInStep) {
     EXPECT_EQ(model.currentRow(), 0);
 }
 
+TEST_F(Model, AFailedMoveOfTheViewIsReportedNotThrown) {
+    QItemSelectionModel selection(&model);
+    model.followSelection(&selection);
+    QStringList failures;
+    QObject::connect(&model, &TableModel::failed,
+                     [&](const QString& message) { failures.append(message); });
+    table.first();
+    table.edit();
+    table.setValue("Duration", 7);
+    Table other; // holds the write lock, so the pending change cannot be posted
+    openSchedule(other);
+    other.lockTable();
+    EXPECT_NO_THROW(
+        selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect));
+    other.unlockTable();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_FALSE(failures.first().isEmpty());
+}
+
 TEST_F(Model, EditableModelPostsOnMove) {
     model.setEditable(true);
     ASSERT_TRUE(model.setData(model.index(1, 2), 9));

@@ -18,9 +18,7 @@ void settlePending(store::Table& table) {
         table.cancel();
 }
 
-// Runs work under the handle's write lock, so its posts are stored whole or not at all. The
-// handle has no way to abandon a locked transaction but closing, so a failure closes and
-// reopens it (on its former index), which drops the work done so far.
+// Runs work under the handle's write lock, so its posts are stored whole or not at all.
 template <typename Work> auto underLock(store::Table& table, Work&& work) {
     table.lockTable();
     try {
@@ -28,14 +26,7 @@ template <typename Work> auto underLock(store::Table& table, Work&& work) {
         table.unlockTable();
         return result;
     } catch (...) {
-        const QString index = table.indexName();
-        try {
-            table.close();
-            table.open();
-            table.setIndexName(index);
-        } catch (const store::DbError&) {
-            // The first failure is the one to report.
-        }
+        table.rollbackLock();
         throw;
     }
 }

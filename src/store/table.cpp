@@ -849,6 +849,20 @@ void Table::unlockTable() {
     d->locked = d->ownsLockTxn = false;
 }
 
+void Table::rollbackLock() {
+    if (!d->locked)
+        return;
+    if (d->state == State::Edit || d->state == State::Insert)
+        d->dropChange();
+    if (d->ownsLockTxn)
+        sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    d->locked = d->ownsLockTxn = false;
+    const int oldPos = d->pos;
+    d->loadOrder();
+    d->notifyRows();
+    d->moveTo(oldPos);
+}
+
 bool Table::isLocked() const {
     return d->locked;
 }

@@ -81,6 +81,9 @@ public:
     // handle or process is retried 15 times, 100 ms apart, then TableLocked is thrown.
     void lockTable();
     void unlockTable();
+    // Drops every change made since lockTable() and releases the lock, so locked work that
+    // failed halfway leaves nothing behind.
+    void rollbackLock();
     bool isLocked() const;
 
     // --- cursor ---

@@ -228,6 +228,34 @@ TEST_F(ScheduleTable, RemoveMovesToNextRow) {
     EXPECT_THROW(t.post(), DbError);
 }
 
+TEST_F(ScheduleTable, LockedWorkIsStoredWholeOrRolledBack) {
+    Table t;
+    openSchedule(t);
+    const int before = t.recordCount();
+    const auto addTwo = [&] {
+        t.lockTable();
+        for (int day = 1; day <= 2; ++day) {
+            t.append();
+            t.setValue("Event", "Locked");
+            t.setValue("Start date", QDate(2030, 1, day));
+            t.post();
+        }
+    };
+    addTwo();
+    t.edit();
+    t.setValue("Event", "Half"); // a pending change goes too
+    t.rollbackLock();
+    EXPECT_FALSE(t.isLocked());
+    EXPECT_EQ(t.recordCount(), before);
+    EXPECT_FALSE(t.locate("Event", "Locked"));
+    EXPECT_FALSE(t.locate("Event", "Half"));
+    addTwo();
+    t.unlockTable();
+    Table other;
+    openSchedule(other);
+    EXPECT_EQ(other.recordCount(), before + 2);
+}
+
 TEST_F(ScheduleTable, RowEventsFireInOrder) {
     Table t;
     openSchedule(t);

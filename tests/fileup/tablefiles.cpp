@@ -53,22 +53,4 @@ int openError(const QString& path) {
     return 0;
 }
 
-QMap<QString, QByteArray> snapshot(const QString& folder) {
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QDir root(folder);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        QByteArray digest = "dir";
-        if (info.isFile()) {
-            QFile file(info.filePath());
-            if (file.open(QIODevice::ReadOnly))
-                digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-        }
-        entries.insert(root.relativeFilePath(info.filePath()), digest);
-    }
-    return entries;
-}
-
 } // namespace korvex::test

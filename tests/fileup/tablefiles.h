@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files.h"
+
 #include "store/definitions.h"
 
 #include <QMap>
@@ -22,9 +24,5 @@ void makeBrokenOldTable(const QString& path);
 QStringList namesIn(const QString& path);
 // The store's error code when opening the table, 0 when it opens.
 int openError(const QString& path);
-
-// Every entry below folder (hidden ones too) with a digest of its contents, to prove that
-// nothing changed.
-QMap<QString, QByteArray> snapshot(const QString& folder);
 
 } // namespace korvex::test

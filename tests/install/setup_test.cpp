@@ -3,6 +3,7 @@
 #include "store/table.h"
 #include "testfolder.h"
 
+#include "files.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,17 +36,6 @@ SetupRun runSetup(const QString& appFolder, const QString& lists = listsSource()
     run.out = QString::fromUtf8(setup.readAllStandardOutput());
     run.err = QString::fromUtf8(setup.readAllStandardError());
     return run;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
 }
 
 store::TableDefs defsOf(const QString& path) {
@@ -142,7 +132,8 @@ TEST_F(SetupTest, GlistIndexKeyIsNotUnique) {
 }
 
 TEST_F(SetupTest, SettingsFileHoldsTheEmptyCompanySection) {
-    EXPECT_EQ(contents(path(QStringLiteral("Databases/Korvex.ini"))), "[Company]\r\n\r\n");
+    EXPECT_EQ(korvex::test::readFile(path(QStringLiteral("Databases/Korvex.ini"))),
+              "[Company]\r\n\r\n");
 }
 
 TEST_F(SetupTest, LogoIsASmallBitmap) {
@@ -152,7 +143,8 @@ TEST_F(SetupTest, LogoIsASmallBitmap) {
     EXPECT_LE(logo.width(), 400);
     EXPECT_LE(logo.height(), 200);
     EXPECT_GE(logo.width(), logo.height());
-    EXPECT_TRUE(contents(path(QStringLiteral("Databases/Logo.bmp"))).startsWith("BM"));
+    EXPECT_TRUE(
+        korvex::test::readFile(path(QStringLiteral("Databases/Logo.bmp"))).startsWith("BM"));
 }
 
 TEST_F(SetupTest, ChecklistsHoldTheirItemsNumberedFromOne) {
@@ -219,9 +211,9 @@ TEST(SetupAgain, KeepsWhatIsThereAndMakesOnlyWhatIsMissing) {
         schedule.setValue(QStringLiteral("Start date"), QDate(2024, 3, 1));
         schedule.post();
     }
-    writeFile(folder.file(QStringLiteral("Databases/Korvex.ini")),
-              "[Company]\r\nName=Acme Ltd\r\n\r\n");
-    writeFile(folder.file(QStringLiteral("Databases/Logo.bmp")), "mine");
+    ASSERT_TRUE(korvex::test::writeFile(folder.file(QStringLiteral("Databases/Korvex.ini")),
+                                        "[Company]\r\nName=Acme Ltd\r\n\r\n"));
+    ASSERT_TRUE(korvex::test::writeFile(folder.file(QStringLiteral("Databases/Logo.bmp")), "mine"));
     const QString checklist = test::listSources(listsSource(), QStringLiteral("Standardlists"))[0];
     const QString checklistFile = folder.file(
         QStringLiteral("Lists/Standardlists/%1.DAT").arg(QFileInfo(checklist).completeBaseName()));
@@ -238,14 +230,15 @@ TEST(SetupAgain, KeepsWhatIsThereAndMakesOnlyWhatIsMissing) {
     const auto before = test::treeOf(folder.path());
     QMap<QString, QByteArray> kept;
     for (const QString& entry : before)
-        kept.insert(entry, contents(folder.file(entry)));
+        kept.insert(entry, korvex::test::readFile(folder.file(entry)));
 
     const SetupRun again = runSetup(folder.path());
 
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(test::treeOf(folder.path()), test::expectedDataTree(listsSource()));
     for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        EXPECT_EQ(contents(folder.file(it.key())), it.value()) << it.key().toStdString();
+        EXPECT_EQ(korvex::test::readFile(folder.file(it.key())), it.value())
+            << it.key().toStdString();
     EXPECT_EQ(
         rowsOf(folder.file(QStringLiteral("Databases/Schedule.DAT")), {QStringLiteral("Event")}),
         QList<QStringList>{QStringList{QStringLiteral("Fire round")}});
@@ -271,7 +264,8 @@ TEST_P(SetupBadListTest, NamesTheFileAndMakesNoTableOfIt) {
     lists.mkdir(QStringLiteral("Source lists"));
     const QString good = test::listSources(listsSource(), QStringLiteral("Standardlists"))[0];
     ASSERT_TRUE(QFile::copy(good, lists.file(QStringLiteral("Standardlists/Good.tsv"))));
-    writeFile(lists.file(QStringLiteral("Source lists/Bad.tsv")), GetParam().text);
+    ASSERT_TRUE(korvex::test::writeFile(lists.file(QStringLiteral("Source lists/Bad.tsv")),
+                                        GetParam().text));
     test::TestFolder app;
 
     const SetupRun run = runSetup(app.path(), lists.path());

@@ -2,6 +2,7 @@
 #include "store/table.h"
 #include "testfolder.h"
 
+#include "files.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,11 +25,6 @@ std::string install(const QString& prefix) {
     if (cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0)
         return cmake.readAll().toStdString();
     return {};
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(InstallTree, MakesTheApplicationFolderAndKeepsTheUsersDataWhenInstalledAgain) {
@@ -61,13 +57,13 @@ TEST(InstallTree, MakesTheApplicationFolderAndKeepsTheUsersDataWhenInstalledAgai
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[Company]\r\nName=Acme Ltd\r\n\r\n");
     }
-    const QByteArray scheduleBefore = contents(schedule);
+    const QByteArray scheduleBefore = korvex::test::readFile(schedule);
 
     ASSERT_EQ(install(prefix.path()), "");
 
     EXPECT_EQ(test::treeOf(prefix.path()), expected);
-    EXPECT_EQ(contents(schedule), scheduleBefore);
-    EXPECT_EQ(contents(ini), "[Company]\r\nName=Acme Ltd\r\n\r\n");
+    EXPECT_EQ(korvex::test::readFile(schedule), scheduleBefore);
+    EXPECT_EQ(korvex::test::readFile(ini), "[Company]\r\nName=Acme Ltd\r\n\r\n");
     store::Table table;
     table.setTableName(schedule);
     table.open();

@@ -1,6 +1,7 @@
 #include "platform/versioninfo.h"
 #include "testfolder.h"
 
+#include "files.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -13,19 +14,14 @@ using korvex::test::TestFolder;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // A copy of this test program with the given bytes added as the version section.
 QString programWithSection(const TestFolder& folder, const QByteArray& section) {
     const QString objcopy = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
     if (objcopy.isEmpty())
         return {};
     const QString data = folder.file(QStringLiteral("section.bin"));
-    writeFile(data, section);
+    if (!korvex::test::writeFile(data, section))
+        return {};
     const QString program = folder.file(QStringLiteral("program"));
     const int rc = QProcess::execute(
         objcopy, {QStringLiteral("--add-section"),
@@ -75,8 +71,9 @@ class VersionInfoForeignFile : public ::testing::TestWithParam<QByteArray> {};
 TEST_P(VersionInfoForeignFile, HasNoInformation) {
     TestFolder folder;
     const QString path = folder.file(QStringLiteral("Korvex"));
-    if (!GetParam().isNull())
-        writeFile(path, GetParam());
+    if (!GetParam().isNull()) {
+        ASSERT_TRUE(korvex::test::writeFile(path, GetParam()));
+    }
     EXPECT_FALSE(VersionInfo::read(path));
 }
 

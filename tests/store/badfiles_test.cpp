@@ -5,6 +5,7 @@
 
 #include "store/errors.h"
 
+#include "files.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -16,25 +17,6 @@ using korvex::test::TestFolder;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray snapshot(const QString& folder) {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    const QDir dir(folder);
-    for (const QString& e :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-        h.addData(e.toUtf8());
-        QFile f(dir.filePath(e));
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-    }
-    return h.result();
-}
-
 struct BadFile {
     const char* name;
     void (*make)(const QString& folder);
@@ -42,10 +24,10 @@ struct BadFile {
 };
 
 void textFile(const QString& folder) {
-    writeFile(folder + "/X.DAT", "Key;Object;Check\n1;Pump;Leaks\n");
+    ASSERT_TRUE(korvex::test::writeFile(folder + "/X.DAT", "Key;Object;Check\n1;Pump;Leaks\n"));
 }
 void emptyFile(const QString& folder) {
-    writeFile(folder + "/X.DAT", QByteArray());
+    ASSERT_TRUE(korvex::test::writeFile(folder + "/X.DAT", QByteArray()));
 }
 void truncatedTable(const QString& folder) {
     createTableIfMissing(folder, "X", layouts::schedule());
@@ -63,7 +45,8 @@ void folderNamedDat(const QString& folder) {
     QDir().mkdir(folder + "/X.DAT");
 }
 void halfHeader(const QString& folder) {
-    writeFile(folder + "/X.DAT", QByteArray("SQLite format 3\0", 16) + QByteArray(20, '\1'));
+    ASSERT_TRUE(korvex::test::writeFile(folder + "/X.DAT", QByteArray("SQLite format 3\0", 16) +
+                                                               QByteArray(20, '\1')));
 }
 
 class BadFiles : public ::testing::TestWithParam<BadFile> {};
@@ -71,7 +54,7 @@ class BadFiles : public ::testing::TestWithParam<BadFile> {};
 TEST_P(BadFiles, RefusedClearlyAndLeftAlone) {
     TestFolder folder;
     GetParam().make(folder.path());
-    const QByteArray before = snapshot(folder.path());
+    const auto before = korvex::test::snapshot(folder.path());
     Table t;
     t.setDatabaseName(folder.path());
     t.setTableName("x");
@@ -89,7 +72,7 @@ TEST_P(BadFiles, RefusedClearlyAndLeftAlone) {
     }
     t.setOpenMode(Table::OpenMode::ReadOnly);
     EXPECT_THROW(t.open(), DbError);
-    EXPECT_EQ(snapshot(folder.path()), before);
+    EXPECT_EQ(korvex::test::snapshot(folder.path()), before);
     EXPECT_TRUE(t.exists());
 }
 
@@ -160,7 +143,7 @@ TEST_F(ReadOnlyFiles, TableFileCanBeReadButNotChanged) {
         addOccurrence(t, "Pumps", QDate(2024, 1, 1));
     }
     makeReadOnly(folder.file("Schedule.DAT"));
-    const QByteArray before = snapshot(folder.path());
+    const auto before = korvex::test::snapshot(folder.path());
     Table t;
     openSchedule(t);
     EXPECT_EQ(t.text("Event"), "Pumps");
@@ -172,7 +155,7 @@ TEST_F(ReadOnlyFiles, TableFileCanBeReadButNotChanged) {
     }
     t.close();
     EXPECT_THROW(openSchedule(t, tables::EventStart, Table::OpenMode::Exclusive), DbError);
-    EXPECT_EQ(snapshot(folder.path()), before);
+    EXPECT_EQ(korvex::test::snapshot(folder.path()), before);
 }
 
 TEST_F(ReadOnlyFiles, FolderRefusesNewTables) {

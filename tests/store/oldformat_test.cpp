@@ -7,6 +7,7 @@
 #include "store/errors.h"
 #include "store/format.h"
 
+#include "files.h"
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -14,12 +15,6 @@ using namespace korvex::store;
 using korvex::test::TestFolder;
 
 namespace {
-
-QByteArray hashOf(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 QList<QVariantList> sampleRows(const TableDefs& defs, int count) {
     QList<QVariantList> rows;
@@ -89,9 +84,9 @@ TEST_P(OldFormat, RefusedThenUpgradedKeepingEverything) {
         }
     }
     t.close();
-    const QByteArray upgraded = hashOf(folder.file("Old.DAT"));
+    const QByteArray upgraded = korvex::test::readFile(folder.file("Old.DAT"));
     t.upgradeTable(); // a current table is left as it is
-    EXPECT_EQ(hashOf(folder.file("Old.DAT")), upgraded);
+    EXPECT_EQ(korvex::test::readFile(folder.file("Old.DAT")), upgraded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, OldFormat,
@@ -106,7 +101,7 @@ TEST(OldFormatDamaged, UpgradeFailsAndLeavesTheTable) {
     korvex::oldformat::writeTable(folder.file("Schedule.DAT"), layouts::schedule(),
                                   sampleRows(layouts::schedule(), 3));
     korvex::oldformat::damageTable(folder.file("Schedule.DAT"));
-    const QByteArray before = hashOf(folder.file("Schedule.DAT"));
+    const QByteArray before = korvex::test::readFile(folder.file("Schedule.DAT"));
     Table t;
     t.setDatabaseName(folder.path());
     t.setTableName("Schedule");
@@ -118,7 +113,7 @@ TEST(OldFormatDamaged, UpgradeFailsAndLeavesTheTable) {
         EXPECT_TRUE(e.message().contains("Schedule")) << e.what();
         EXPECT_TRUE(e.message().contains("damaged")) << e.what();
     }
-    EXPECT_EQ(hashOf(folder.file("Schedule.DAT")), before);
+    EXPECT_EQ(korvex::test::readFile(folder.file("Schedule.DAT")), before);
     try {
         t.open();
         FAIL();
@@ -136,7 +131,7 @@ TEST(OldFormatDamaged, NewerFormatIsNotTouched) {
     const char v9[4] = {0, 0, 0, 9};
     f.write(v9, 4);
     f.close();
-    const QByteArray before = hashOf(folder.file("Glist.DAT"));
+    const QByteArray before = korvex::test::readFile(folder.file("Glist.DAT"));
     Table t;
     t.setDatabaseName(folder.path());
     t.setTableName("Glist");
@@ -148,7 +143,7 @@ TEST(OldFormatDamaged, NewerFormatIsNotTouched) {
             EXPECT_EQ(e.code(), ErrorCode::NewerVersion);
         }
     }
-    EXPECT_EQ(hashOf(folder.file("Glist.DAT")), before);
+    EXPECT_EQ(korvex::test::readFile(folder.file("Glist.DAT")), before);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 namespace korvex::test {
 
-TestFolder::TestFolder() { m_dir.setAutoRemove(true); }
+TestFolder::TestFolder() {
+    m_dir.setAutoRemove(true);
+}
 
 QString TestFolder::mkdir(const QString& name) const {
     const QString p = m_dir.filePath(name);
@@ -18,6 +20,8 @@ QString buildDir() {
     return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
 }
 
-QString sourceDir() { return qEnvironmentVariable("KORVEX_SOURCE_DIR"); }
+QString sourceDir() {
+    return qEnvironmentVariable("KORVEX_SOURCE_DIR");
+}
 
 } // namespace korvex::test

@@ -199,6 +199,7 @@ void TfmSchemal::buildEntryBand() {
         auto* box = new QGroupBox(title, c);
         box->setObjectName(panelName);
         list = makeTypeList(listName, words, box);
+        list->setAccessibleName(title); // captioned by its panel, not by a label
         spin = new dbwidgets::SpinField(box);
         spin->setObjectName(spinName);
         auto* grid = new QVBoxLayout(box);
@@ -310,6 +311,7 @@ void TfmSchemal::buildListAndChart() {
     auto* box = new QVBoxLayout(pnlLista);
     box->setContentsMargins(0, 0, 0, 0);
     m_scheduleModel = new store::TableModel(m_schedule, this);
+    m_scheduleModel->setObjectName(QStringLiteral("dsSchedule"));
     connect(m_scheduleModel, &store::TableModel::failed, this,
             [this](const QString& message) { m_services.dialogs->error(message); });
     gdSchema = new dbwidgets::DbGrid(pnlLista);
@@ -327,20 +329,21 @@ void TfmSchemal::placeControls() {
         return w->x() + w->width() + space;
     };
 
+    // "Below" means touching: each caption sits on its edit, as the buttons on each other.
     btnNy->move(Gap, Gap);
-    btnRadera->move(Gap, below(btnNy, 4));
+    btnRadera->move(Gap, below(btnNy));
     lbBeteckning->move(rightOf(btnNy), Gap);
-    edBeteckning->move(lbBeteckning->x(), below(lbBeteckning, 2));
-    lbChecklista->move(edBeteckning->x(), below(edBeteckning, 6));
+    edBeteckning->move(lbBeteckning->x(), below(lbBeteckning));
+    lbChecklista->move(edBeteckning->x(), below(edBeteckning));
     lbStar->move(rightOf(lbChecklista), lbChecklista->y());
-    edChecklista->move(lbChecklista->x(), below(lbChecklista, 2));
+    edChecklista->move(lbChecklista->x(), below(lbChecklista));
     pnlIntervall->move(rightOf(edBeteckning), Gap);
     pnlLangd->setFixedHeight(pnlIntervall->height());
     pnlLangd->move(rightOf(pnlIntervall), Gap);
     lbDatum->move(rightOf(pnlLangd), Gap);
-    dtpDatum->move(lbDatum->x(), below(lbDatum, 2));
+    dtpDatum->move(lbDatum->x(), below(lbDatum));
     lbAntal->move(lbDatum->x(), below(dtpDatum, Gap));
-    seAntal->move(lbAntal->x(), below(lbAntal, 2));
+    seAntal->move(lbAntal->x(), below(lbAntal));
     const int bandBottom = below(pnlLangd);
     btnSave->move(lbAntal->x(), bandBottom - btnSave->height());
     btnVisaTabell->move(edBeteckning->x(), bandBottom - btnVisaTabell->height());

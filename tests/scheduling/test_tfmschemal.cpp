@@ -102,6 +102,53 @@ TEST_F(SchedulingWindow, OpensWithItsControlsInPlace) {
               chart::dayValue(clock.today().addDays(270)));
 }
 
+TEST_F(SchedulingWindow, PlacesTheEntryBandByItsLayoutRules) {
+    openWindow();
+    const auto g = [this](const char* name) { return find<QWidget>(name)->geometry(); };
+    const auto bottomOf = [](const QRect& r) { return r.y() + r.height(); };
+    const auto rightOf = [](const QRect& r) { return r.x() + r.width(); };
+    const int gap = 10;
+
+    EXPECT_EQ(g("btnNy").topLeft(), QPoint(gap, gap));
+    EXPECT_EQ(g("btnRadera").topLeft(), QPoint(gap, bottomOf(g("btnNy"))));
+    EXPECT_EQ(g("lbBeteckning").topLeft(), QPoint(rightOf(g("btnNy")) + gap, gap));
+    EXPECT_EQ(g("edBeteckning").topLeft(),
+              QPoint(g("lbBeteckning").x(), bottomOf(g("lbBeteckning"))));
+    EXPECT_EQ(g("lbChecklista").topLeft(),
+              QPoint(g("edBeteckning").x(), bottomOf(g("edBeteckning"))));
+    EXPECT_EQ(g("lbStar").topLeft(),
+              QPoint(rightOf(g("lbChecklista")) + gap, g("lbChecklista").y()));
+    EXPECT_EQ(g("edChecklista").topLeft(),
+              QPoint(g("lbChecklista").x(), bottomOf(g("lbChecklista"))));
+    EXPECT_EQ(g("pnlIntervall").topLeft(), QPoint(rightOf(g("edBeteckning")) + gap, gap));
+    EXPECT_EQ(g("pnlLangd").topLeft(), QPoint(rightOf(g("pnlIntervall")) + gap, gap));
+    EXPECT_EQ(g("pnlLangd").height(), g("pnlIntervall").height());
+    EXPECT_EQ(g("lbDatum").topLeft(), QPoint(rightOf(g("pnlLangd")) + gap, gap));
+    EXPECT_EQ(g("dtpDatum").topLeft(), QPoint(g("lbDatum").x(), bottomOf(g("lbDatum"))));
+    EXPECT_EQ(g("lbAntal").topLeft(), QPoint(g("lbDatum").x(), bottomOf(g("dtpDatum")) + gap));
+    EXPECT_EQ(g("seAntal").topLeft(), QPoint(g("lbAntal").x(), bottomOf(g("lbAntal"))));
+    EXPECT_EQ(g("btnSave").x(), g("lbAntal").x());
+    EXPECT_EQ(bottomOf(g("btnSave")), bottomOf(g("pnlLangd")));
+    EXPECT_EQ(g("btnVisaTabell").x(), g("edBeteckning").x());
+    EXPECT_EQ(bottomOf(g("btnVisaTabell")), bottomOf(g("pnlLangd")));
+    EXPECT_EQ(g("btnDoljTabell").topLeft(),
+              QPoint(rightOf(g("btnVisaTabell")) + gap, g("btnVisaTabell").y()));
+    EXPECT_EQ(g("pnlGrafik").y(), gap);
+    EXPECT_GE(g("pnlGrafik").x(), rightOf(g("lbAntal")) + gap);
+    EXPECT_EQ(g("pnlGrafik").height(), g("pnlIntervall").height());
+
+    const QWidget* client = window->chart()->parentWidget();
+    EXPECT_EQ(g("pnlLista"), QRect(0, bottomOf(g("pnlIntervall")) + gap, client->width(),
+                                   2 * g("pnlIntervall").height()));
+    EXPECT_EQ(g("pnlGantdata").topLeft(), QPoint(0, 0));
+    EXPECT_EQ(g("pnlGantdata").height(), qMin(app::appValues().workAreaHeight, client->height()));
+
+    // The data source and the captionless lists can be found by name.
+    EXPECT_NE(window->findChild<QObject*>("dsSchedule"), nullptr);
+    EXPECT_EQ(intervals()->accessibleName(), "Interval");
+    EXPECT_EQ(durations()->accessibleName(), "Duration");
+}
+
 TEST_F(SchedulingWindow, MenuExitPrintAndHelp) {
     openWindow();
     auto* bar = window->findChild<QMenuBar*>();

@@ -3,6 +3,7 @@
 
 #include "dbwidgets/dbedit.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -171,6 +172,43 @@ TEST_F(OccurrencePanel, DeleteRemovesOneBarOnly) {
     EXPECT_GE(barIndex("Pumps", August), 0);
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(storedRows().size(), 3u);
+    // The next row in index order is the panel's row now.
+    EXPECT_EQ(DbEdit::textToDate(field("dbedStartdatum")->text()), August);
+}
+
+TEST_F(OccurrencePanel, FieldsStandUnderTheirCaptionsWithTheButtonsBelow) {
+    clickBar("Pumps", June);
+    const QList<std::pair<const char*, const char*>> fields{
+        {"dbedHandelse", "Event"},        {"dbedChecklista", "Checklist"},
+        {"dbedStartdatum", "Start date"}, {"dbedVaraktighet", "Duration"},
+        {"dbedTidSort", "Time type"},     {"dbedAvslutat", "Finished"}};
+    int lastY = -1;
+    for (const auto& [name, caption] : fields) {
+        DbEdit* e = field(name);
+        QLabel* label = nullptr;
+        for (QLabel* l : panel()->findChildren<QLabel*>())
+            if (l->buddy() == e)
+                label = l;
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), caption);
+        const int captionY = label->mapTo(panel(), QPoint(0, 0)).y();
+        const int fieldY = e->mapTo(panel(), QPoint(0, 0)).y();
+        EXPECT_GT(captionY, lastY) << name;
+        EXPECT_GT(fieldY, captionY) << name;
+        lastY = fieldY;
+    }
+    EXPECT_EQ(field("dbedHandelse")->focusPolicy(), Qt::NoFocus);
+    for (const char* button : {"btnNy1", "btnSpara", "btnRadera1", "btnStang1"}) {
+        auto* b = find<QPushButton>(button);
+        EXPECT_GT(b->y(), lastY) << button;
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << button;
+        lastY = b->y();
+    }
+    EXPECT_EQ(find<QPushButton>("btnNy1")->text(), "New");
+    EXPECT_EQ(find<QPushButton>("btnSpara")->text(), "Save");
+    EXPECT_EQ(find<QPushButton>("btnRadera1")->text(), "Delete");
+    EXPECT_EQ(find<QPushButton>("btnStang1")->text(), "Close");
+    EXPECT_EQ(find<QLabel>("lbStar2")->toolTip(), "Tryck för upplysningar.");
 }
 
 struct TimeTypeCase {

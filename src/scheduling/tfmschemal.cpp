@@ -376,6 +376,16 @@ void TfmSchemal::resizeEvent(QResizeEvent* event) {
         placeChart();
 }
 
+void TfmSchemal::keyPressEvent(QKeyEvent* event) {
+    // Escape would close the window and drop what is being typed into the panel; the window
+    // closes by Exit and its close box only.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TfmSchemal::buildOccurrencePanel() {
     pnlGantdata = new GantdataPanel(m_schedule, m_services.dialogs, m_client);
     connect(pnlGantdata->btnNy1, &QPushButton::clicked, this, &TfmSchemal::btnNy1Click);

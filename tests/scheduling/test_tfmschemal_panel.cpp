@@ -151,6 +151,18 @@ TEST_F(OccurrencePanel, ARepetitionLeftWithOnlyItsEventIsDropped) {
     EXPECT_TRUE(dialogs.last(Kind::Error).isEmpty());
 }
 
+TEST_F(OccurrencePanel, EscapeKeepsTheWindowAndWhatIsTyped) {
+    clickBar("Pumps", June);
+    retype("dbedChecklista", "Fans");
+    QTest::keyClick(field("dbedChecklista"), Qt::Key_Escape);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->result(), 0);
+    EXPECT_EQ(field("dbedChecklista")->text(), "Fans");
+    press("btnSpara");
+    EXPECT_EQ(storedRow("Pumps", June).checklist, "Fans");
+}
+
 TEST_F(OccurrencePanel, NewAnsweredNoChangesNothing) {
     clickBar("Pumps", June);
     dialogs.confirmAnswers.enqueue(false);

@@ -143,6 +143,11 @@ TEST_F(SchedulingWindow, PlacesTheEntryBandByItsLayoutRules) {
     EXPECT_EQ(g("pnlGantdata").topLeft(), QPoint(0, 0));
     EXPECT_EQ(g("pnlGantdata").height(), qMin(app::appValues().workAreaHeight, client->height()));
 
+    for (const char* spin : {"seIntervall", "seLangd"}) {
+        const auto* caption = find<QLabel>(QString::fromLatin1(spin) + "Label");
+        EXPECT_EQ(caption->text(), "Quantity");
+        EXPECT_EQ(caption->buddy(), find<QWidget>(spin));
+    }
     // The data source and the captionless lists can be found by name.
     EXPECT_NE(window->findChild<QObject*>("dsSchedule"), nullptr);
     EXPECT_EQ(intervals()->accessibleName(), "Interval");

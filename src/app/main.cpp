@@ -1,5 +1,6 @@
 #include "app/tfmstart.h"
 #include "app/windowopeners.h"
+#include "platform/apptitle.h"
 #include "platform/helpviewer.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtscreen.h"
@@ -11,8 +12,7 @@ using namespace korvex;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvex"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Korvex"));
+    platform::setApplicationTitle(QStringLiteral("Korvex"));
     QApplication::setOrganizationName(QStringLiteral("Korvex"));
 
     platform::QtDialogs dialogs;

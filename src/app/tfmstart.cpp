@@ -98,7 +98,7 @@ void TfmStart::buildMenu() {
     m_items[Window::ChecklistPrint] =
         addItem(checklists, "mnChecklistaUtskrift", QStringLiteral("Print"),
                 &TfmStart::mnChecklistaUtskriftClick);
-    m_items[Window::ChecklistPrint]->setProperty("helpTopic", 7);
+    platform::setItemHelpTopic(m_items[Window::ChecklistPrint], m_services.help, 7);
     for (auto& [window, item] : m_items)
         item->setEnabled(false);
 

@@ -1,4 +1,5 @@
 #include "fileup/updaterwindow.h"
+#include "platform/apptitle.h"
 #include "platform/qtdialogs.h"
 
 #include <QApplication>
@@ -7,8 +8,7 @@
 // KorvexFileup: run in the application folder; converts the tables of its Databases folder.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvex fileup"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Korvex fileup"));
+    korvex::platform::setApplicationTitle(QStringLiteral("Korvex fileup"));
 
     korvex::platform::QtDialogs dialogs;
     korvex::fileup::TForm1 form(QDir::currentPath() + QStringLiteral("/Databases"), dialogs);

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAction;
 class QWidget;
 
 namespace korvex::platform {
@@ -11,5 +12,11 @@ class Help;
 void setHelpTopic(QWidget* window, Help* help, int topic);
 // The window's topic; 0 when it has none.
 int helpTopic(const QWidget* window);
+
+// Gives a menu item its help topic: F1 while the item is highlighted in its open menu opens it.
+// Call it once the item is in its menu.
+void setItemHelpTopic(QAction* item, Help* help, int topic);
+// The item's topic; 0 when it has none.
+int itemHelpTopic(const QAction* item);
 
 } // namespace korvex::platform

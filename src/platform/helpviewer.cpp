@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace korvex::platform {
 
@@ -38,6 +40,20 @@ public:
 private:
     QHelpEngine* m_engine;
 };
+
+// Shows the help window in front. A modal window blocks every window but its own (transient)
+// children, so help asked for from a modal window is made that window's child for the time:
+// otherwise it could be neither read, scrolled nor closed until the modal window is gone.
+void present(QWidget* window) {
+    window->show();
+    // Set after showing: showing a window without a parent widget clears its transient parent.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = modal && modal != window ? modal->windowHandle() : nullptr;
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(owner);
+    window->raise();
+    window->activateWindow();
+}
 
 } // namespace
 
@@ -157,9 +173,7 @@ void HelpViewer::showContents() {
         if (start.isValid())
             browser()->setSource(start);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    present(window);
 }
 
 void HelpViewer::showTopic(int number) {
@@ -176,9 +190,7 @@ void HelpViewer::showTopic(const QString& name) {
     }
     QWidget* window = ensureWindow();
     browser()->setSource(url);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    present(window);
 }
 
 } // namespace korvex::platform

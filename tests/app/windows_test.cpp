@@ -177,6 +177,26 @@ TEST_F(ShellWindowTest, HelpItemsAndF1) {
     EXPECT_EQ(help.requests, QStringList({QStringLiteral("contents"), QStringLiteral("topic 1")}));
 }
 
+// F1 on the highlighted Print item of the open Checklists menu opens the checklist print's topic.
+TEST_F(ShellWindowTest, F1OnThePrintItemOpensTopic7) {
+    TfmStart start(services);
+    start.setOpener(TfmStart::Window::ChecklistPrint, [](TfmStart&) {});
+    start.show();
+    auto* menu = start.findChild<QMenu*>(QStringLiteral("mnChecklistor"));
+    QAction* print = item(start, QStringLiteral("mnChecklistaUtskrift"));
+    ASSERT_TRUE(menu && print);
+    EXPECT_EQ(platform::itemHelpTopic(print), 7);
+    menu->popup(start.mapToGlobal(QPoint(0, 0)));
+    menu->setActiveAction(print);
+    QTest::keyClick(menu, Qt::Key_F1);
+    EXPECT_EQ(help.requests, QStringList{QStringLiteral("topic 7")});
+    // Other items have no topic of their own.
+    menu->setActiveAction(item(start, QStringLiteral("mnChecklistaSkapa")));
+    QTest::keyClick(menu, Qt::Key_F1);
+    EXPECT_EQ(help.requests, QStringList{QStringLiteral("topic 7")});
+    menu->hide();
+}
+
 TEST_F(ShellWindowTest, ManualWithOnlyAcrobatStartsItSilently) {
     shell.available = {QStringLiteral("Acrobat")};
     TfmStart start(services);

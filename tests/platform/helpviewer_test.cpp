@@ -2,6 +2,8 @@
 #include "platform/scripteddialogs.h"
 #include "testfolder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QHelpContentWidget>
 #include <QProcess>
@@ -28,6 +30,24 @@ protected:
     ScriptedDialogs dialogs;
     TestFolder collection;
     HelpViewer help{dialogs, collection.path()};
+};
+
+// Follows whether the help window (and its platform window) is blocked by a modal window.
+class BlockWatch : public QObject {
+public:
+    BlockWatch() { qApp->installEventFilter(this); }
+    ~BlockWatch() override { qApp->removeEventFilter(this); }
+    bool blocked = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const bool help = object->objectName().startsWith(QLatin1String("HelpWindow"));
+        if (help && event->type() == QEvent::WindowBlocked)
+            blocked = true;
+        if (help && event->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
 };
 
 } // namespace
@@ -72,6 +92,38 @@ TEST_F(HelpViewerTest, AnUnknownTopicOrAMissingFileIsReported) {
     help.setFile(collection.file(QStringLiteral("Help/Korvex.hlp")));
     help.showContents();
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 2);
+}
+
+// F1 in a modal window (every window but the main one) gives help that can be used, scrolled
+// and closed while that window stays open.
+TEST_F(HelpViewerTest, HelpAskedForFromAModalWindowIsNotBlockedByIt) {
+    help.setFile(helpFile());
+    BlockWatch watch;
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    help.showTopic(4);
+    ASSERT_TRUE(help.window() && help.window()->isVisible());
+    EXPECT_FALSE(watch.blocked);
+    modal.hide();
+    EXPECT_FALSE(watch.blocked);
+}
+
+// Help already open from the main window is blocked by a modal window opened later, until that
+// window asks for help itself.
+TEST_F(HelpViewerTest, OpenHelpIsFreedWhenAModalWindowAsksForIt) {
+    help.setFile(helpFile());
+    BlockWatch watch;
+    help.showContents();
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    EXPECT_TRUE(watch.blocked);
+    help.showTopic(4);
+    EXPECT_FALSE(watch.blocked);
+    modal.hide();
+    help.showContents();
+    EXPECT_FALSE(watch.blocked);
 }
 
 // The manual holds a title page and every chapter of the help.

@@ -23,6 +23,17 @@ TEST(ChartModel, MonthLabelsFollowTheAxisMinimum) {
     EXPECT_EQ(GanttModel::nextMonthLabel(QDate(2006, 12, 9)), QDate(2007, 1, 1));
 }
 
+TEST(ChartModel, MonthLabelsAfterAPartDayMinimum) {
+    // Pans and zooms leave the minimum between two days: a label must still be later than it.
+    GanttModel model;
+    model.setDateRange(AxisRange{dayValue(QDate(2006, 3, 31)) + 0.5, dayValue(QDate(2006, 6, 1))});
+    EXPECT_EQ(model.monthLabels(),
+              (QList<QDate>{QDate(2006, 4, 1), QDate(2006, 5, 1), QDate(2006, 6, 1)}));
+    model.setDateRange(
+        AxisRange{dayValue(QDate(2006, 4, 1)) + 0.5, dayValue(QDate(2006, 6, 1)) - 0.5});
+    EXPECT_EQ(model.monthLabels(), (QList<QDate>{QDate(2006, 5, 1)}));
+}
+
 TEST(ChartModel, TwoPansMoveTwentyPercent) {
     GanttModel model;
     model.setDateRange(AxisRange{1000, 1360});

@@ -19,6 +19,14 @@ QString decodeSettingsText(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
+QString oneLine(const QString& value) {
+    QString line = value;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
 SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly))
@@ -67,7 +75,8 @@ QString SettingsFile::value(const QString& section, const QString& key, const QS
     return def;
 }
 
-void SettingsFile::setValue(const QString& section, const QString& key, const QString& value) {
+void SettingsFile::setValue(const QString& section, const QString& key, const QString& text) {
+    const QString value = oneLine(text);
     Section* s = findSection(section);
     if (!s) {
         m_sections.append({section, {}});

@@ -19,7 +19,7 @@ public:
     // The value after the first "=" of key in section; def when either is missing.
     QString value(const QString& section, const QString& key, const QString& def = {}) const;
     // Replaces the key's line in its section, else adds it at the section's end; a missing
-    // section is added at the end of the file.
+    // section is added at the end of the file. The value is stored as oneLine(value).
     void setValue(const QString& section, const QString& key, const QString& value);
 
     // Writes the whole file anew and atomically, lines ending in CR LF, an empty line after
@@ -50,6 +50,10 @@ private:
     QList<Section> m_sections;
     QString m_error;
 };
+
+// A value as the file can hold it: every line break (CR LF, CR or LF) becomes a blank, so a
+// pasted break can neither cut the value short nor start a line of its own in the file.
+QString oneLine(const QString& value);
 
 // Decodes a settings file: UTF-8 when it is valid UTF-8, else the Windows code page 1252 that
 // older installations wrote.

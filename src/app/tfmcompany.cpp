@@ -108,8 +108,9 @@ void TfmCompany::FormActivate() {
 
 bool TfmCompany::FormClose() {
     QStringList values;
+    // The process-wide values are what the file holds.
     for (const QLineEdit* edit : edits())
-        values.append(edit->text());
+        values.append(oneLine(edit->text()));
     const Company company = companyFromValues(values);
     writeCompany(*m_settings, company);
     if (!m_settings->save()) {

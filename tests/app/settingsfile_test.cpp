@@ -87,6 +87,20 @@ TEST_F(SettingsFileTest, AMissingSectionIsAddedAtTheEnd) {
               QStringLiteral("Ünïcode Åb"));
 }
 
+// A line break in a value would cut it short and could start a key of its own.
+TEST_F(SettingsFileTest, LineBreaksInAValueBecomeBlanks) {
+    SettingsFile settings(path);
+    settings.setValue(QStringLiteral("Company"), QStringLiteral("Name"),
+                      QStringLiteral("Acme\r\nFax=1\rA\nB"));
+    ASSERT_TRUE(settings.save());
+    EXPECT_EQ(read(), QByteArray("[Company]\r\nName=Acme Fax=1 A B\r\n\r\n"));
+    const SettingsFile again(path);
+    EXPECT_EQ(again.value(QStringLiteral("Company"), QStringLiteral("Name")),
+              QStringLiteral("Acme Fax=1 A B"));
+    EXPECT_EQ(again.value(QStringLiteral("Company"), QStringLiteral("Fax"), QStringLiteral("none")),
+              QStringLiteral("none"));
+}
+
 TEST_F(SettingsFileTest, OldSingleByteFilesAreRead) {
     write("[Company]\r\nName=K\xf6ping AB\r\n"); // windows-1252
     EXPECT_EQ(SettingsFile(path).value(QStringLiteral("Company"), QStringLiteral("Name")),

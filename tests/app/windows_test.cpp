@@ -383,6 +383,20 @@ TEST_F(ShellWindowTest, AMissingDatabasesFolderShowsTheError) {
     EXPECT_FALSE(company.isVisible());
 }
 
+// A pasted line break is saved as a blank, in the file and in the process-wide value alike.
+TEST_F(ShellWindowTest, APastedLineBreakIsSavedAsABlank) {
+    TfmCompany company(services, nullptr);
+    company.show();
+    company.edCompanyName->setText(QStringLiteral("Acme Ltd\r\nFax=1"));
+    company.close();
+    EXPECT_FALSE(company.isVisible());
+    EXPECT_EQ(app::appValues().company.name, QStringLiteral("Acme Ltd Fax=1"));
+    const app::Company saved =
+        app::readCompany(app::SettingsFile(app::settingsPath(app::appValues().folders)));
+    EXPECT_EQ(saved.name, QStringLiteral("Acme Ltd Fax=1"));
+    EXPECT_TRUE(saved.fax.isEmpty());
+}
+
 // Coming back to the window (from the help) keeps what was typed.
 TEST_F(ShellWindowTest, ReactivatingKeepsTypedText) {
     TfmCompany company(services, nullptr);

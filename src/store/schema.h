@@ -25,6 +25,11 @@ inline Names fileNames() {
     return Names{QStringLiteral("korvex_")};
 }
 
+// Memory tables share one database, each under a prefix made from its internal number.
+inline Names memoryNames(int id) {
+    return Names{QStringLiteral("m%1_").arg(id)};
+}
+
 // Throws BadDefinition when defs cannot make a table (empty or repeated names, unknown key
 // fields, text without a size).
 void validate(const TableDefs& defs, const QString& tableName);

@@ -95,8 +95,7 @@ void Table::readDefs() {
         if (id < 0)
             d->throwError(ErrorCode::TableNotFound,
                           QStringLiteral("Table '%1' does not exist").arg(d->title()));
-        d->defs = schema::read(connection::memory(), schema::Names{QStringLiteral("m%1_").arg(id)},
-                               d->title());
+        d->defs = schema::read(connection::memory(), schema::memoryNames(id), d->title());
         return;
     }
     const QString dat = d->datPath();
@@ -131,7 +130,7 @@ void Table::createTable() {
         sqlite3* m = connection::memory();
         sql::Transaction t(m, d->ctx("Creating"));
         const int id = connection::addMemoryTable(d->baseName());
-        schema::create(m, schema::Names{QStringLiteral("m%1_").arg(id)}, d->defs, title);
+        schema::create(m, schema::memoryNames(id), d->defs, title);
         t.commit();
         return;
     }
@@ -211,8 +210,7 @@ void Table::emptyTable() {
             d->throwError(ErrorCode::TableNotFound,
                           QStringLiteral("Table '%1' does not exist").arg(d->title()));
         sql::exec(connection::memory(),
-                  QStringLiteral("DELETE FROM %1")
-                      .arg(schema::Names{QStringLiteral("m%1_").arg(id)}.rows()),
+                  QStringLiteral("DELETE FROM %1").arg(schema::memoryNames(id).rows()),
                   d->ctx("Emptying"));
         return;
     }
@@ -235,7 +233,7 @@ void Table::deleteTable() {
                           QStringLiteral("Table '%1' does not exist").arg(d->title()));
         sqlite3* m = connection::memory();
         sql::Transaction t(m, d->ctx("Deleting"));
-        schema::drop(m, schema::Names{QStringLiteral("m%1_").arg(id)}, d->title());
+        schema::drop(m, schema::memoryNames(id), d->title());
         connection::removeMemoryTable(id);
         t.commit();
         return;
@@ -292,7 +290,7 @@ void Table::addIndex(const QString& name, const QString& field) {
         if (id < 0)
             d->throwError(ErrorCode::TableNotFound,
                           QStringLiteral("Table '%1' does not exist").arg(d->title()));
-        const schema::Names n{QStringLiteral("m%1_").arg(id)};
+        const schema::Names n = schema::memoryNames(id);
         d->defs = apply(connection::memory(), n, schema::read(connection::memory(), n, d->title()));
         return;
     }
@@ -320,7 +318,7 @@ void Table::open() {
                 d->throwError(ErrorCode::TableNotFound,
                               QStringLiteral("Table '%1' does not exist").arg(d->title()));
             d->db = connection::memory();
-            d->names = schema::Names{QStringLiteral("m%1_").arg(id)};
+            d->names = schema::memoryNames(id);
             d->fileReadOnly = false;
         } else {
             const QString dat = d->datPath();

@@ -50,12 +50,16 @@ struct Sums {
     qint64 n = 0;
 };
 
-double walkTable(const QString& folder, Sums& s) {
-    Table t;
+void openSchedule(Table& t, const QString& folder) {
     t.setDatabaseName(folder);
     t.setTableName(tables::Schedule);
     t.setIndexName(tables::EventStart);
     t.open();
+}
+
+double walkTable(const QString& folder, Sums& s) {
+    Table t;
+    openSchedule(t, folder);
     QElapsedTimer timer;
     timer.start();
     for (t.first(); !t.eof(); t.next()) {
@@ -106,10 +110,7 @@ double walkRaw(const QString& folder, Sums& s) {
 
 double writeSeries(const QString& folder) {
     Table t;
-    t.setDatabaseName(folder);
-    t.setTableName(tables::Schedule);
-    t.setIndexName(tables::EventStart);
-    t.open();
+    openSchedule(t, folder);
     QElapsedTimer timer;
     timer.start();
     t.lockTable();

@@ -420,6 +420,17 @@ void TfmSchemal::showDbError(const QString& message) {
         m_services.dialogs->error(message);
 }
 
+// The right mouse button and F10 pick a checklist in either checklist field.
+bool TfmSchemal::pickChecklistFor(QObject* watched) {
+    if (watched == edChecklista)
+        edChecklistaPick();
+    else if (watched == pnlGantdata->dbedChecklista)
+        dbedChecklistaPick();
+    else
+        return false;
+    return true;
+}
+
 bool TfmSchemal::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type == QEvent::FocusOut) {
@@ -436,25 +447,11 @@ bool TfmSchemal::eventFilter(QObject* watched, QEvent* event) {
             lbStarClick();
             return true;
         }
-        if (me->button() == Qt::RightButton) {
-            if (watched == edChecklista) {
-                edChecklistaPick();
-                return true;
-            }
-            if (watched == pnlGantdata->dbedChecklista) {
-                dbedChecklistaPick();
-                return true;
-            }
-        }
+        if (me->button() == Qt::RightButton && pickChecklistFor(watched))
+            return true;
     } else if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F10) {
-        if (watched == edChecklista) {
-            edChecklistaPick();
+        if (pickChecklistFor(watched))
             return true;
-        }
-        if (watched == pnlGantdata->dbedChecklista) {
-            dbedChecklistaPick();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -94,6 +94,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool pickChecklistFor(QObject* watched);
     void FormCreate();
     void buildEntryBand();
     void buildNavigation();

@@ -1,0 +1,353 @@
+#include "checklists/listeditor.h"
+
+#include "checklists/listfields.h"
+#include "checklists/listfiles.h"
+#include "platform/dialogs.h"
+#include "store/catalogue.h"
+#include "store/table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace korvex::checklists {
+
+using store::DbError;
+using store::Table;
+
+namespace {
+
+const QString NewListExists = QStringLiteral("New list exists and is open.");
+const QString SavedAndClosed = QStringLiteral("Open list is saved and closed.");
+const QString SaveTheList = QStringLiteral("Save the list?");
+const QString OpenedByAnother = QStringLiteral(
+    "The list is opened by another user.\r\n(It kan only be edited by one user at the time).");
+const QString NoOpenListSave = QStringLiteral("No open list ");
+const QString NoListOpened = QStringLiteral("No list opened");
+const QString NoOpenList = QStringLiteral("No open list");
+const QString InvalidName = QStringLiteral("Invalid name, please change.");
+const QString SaveEdits = QStringLiteral("Save edits?\n\rSelect Save or Save as");
+const QString CannotReplace =
+    QStringLiteral("%1 cannot be replaced: the file is read-only or opened by another user.\r\n"
+                   "The list was not saved.");
+const QString NewListLabel = QStringLiteral("(New list)");
+const QString NoNameFile = QStringLiteral("NoName.DAT");
+const QString Filter = QStringLiteral("Checklists|*.DAT");
+const QString KeyIndex = QStringLiteral("Key");
+
+bool editing(const Table& t) {
+    return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
+}
+
+QString bracketed(const QString& name) {
+    return QLatin1Char('(') + name + QLatin1Char(')');
+}
+
+bool writable(const QString& path) {
+    return !QFileInfo::exists(path) ||
+           (QFileInfo(path).permissions() & QFileDevice::WriteOwner) != 0;
+}
+
+// Holds the views of a handle back while its rows are copied.
+class ControlsOff {
+public:
+    explicit ControlsOff(Table& t) : m_t(t) { m_t.disableControls(); }
+    ~ControlsOff() { m_t.enableControls(); }
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
+
+private:
+    Table& m_t;
+};
+
+} // namespace
+
+ListEditor::ListEditor(Table& list, platform::Dialogs& dialogs, const ListFolders& folders,
+                       ChecklistSession& session, QObject* parent)
+    : QObject(parent), m_list(list), m_dialogs(dialogs), m_folders(folders),
+      m_rowOrder(list, session) {
+    m_list.close();
+    m_list.setTableName(QString());
+    m_list.setOpenMode(Table::OpenMode::Shared); // until the first Open asks for exclusive use
+    if (!session.sourceListsFound)
+        session.sourceListsFound = !store::tableFiles(m_folders.sourceLists).isEmpty();
+    m_openSourceVisible = session.sourceListsFound;
+}
+
+ListEditor::ListState ListEditor::listState() const {
+    if (m_list.tableName().isEmpty())
+        return ListState::None;
+    if (!m_list.isOpen())
+        return ListState::Closed;
+    return isScratch() ? ListState::NewList : ListState::FileList;
+}
+
+bool ListEditor::isScratch() const {
+    return m_list.isMemory() &&
+           m_list.tableName().compare(store::tables::Templist, Qt::CaseInsensitive) == 0;
+}
+
+template <typename Work> void ListEditor::guarded(Work&& work) {
+    try {
+        work();
+    } catch (const DbError& e) {
+        m_dialogs.error(e.message());
+    }
+}
+
+void ListEditor::postPending() {
+    if (m_list.isOpen() && editing(m_list))
+        m_list.post();
+}
+
+void ListEditor::newList() {
+    guarded([&] {
+        if (m_list.isOpen()) {
+            if (isScratch()) {
+                m_dialogs.information(NewListExists);
+                return;
+            }
+            m_dialogs.information(SavedAndClosed);
+            runSave();
+            m_list.close();
+        }
+        store::buildMemoryTable(m_folders.databases, store::tables::Glist, m_list,
+                                store::tables::Templist);
+        m_list.setIndexName(KeyIndex);
+        m_list.open();
+        m_label = NewListLabel;
+    });
+}
+
+void ListEditor::openList() {
+    guarded([&] {
+        if (m_list.isOpen() && m_dialogs.confirm(SaveTheList))
+            runSaveAs();
+        // Closed before the dialog: cancelling it leaves no list open.
+        m_list.close();
+        platform::FileRequest request;
+        request.title = tr("Open checklist");
+        request.folder = m_folders.standardLists;
+        request.filter = qtFileFilter(Filter);
+        const QString picked = withDatExtension(m_dialogs.openFile(request));
+        if (picked.isEmpty())
+            return;
+        m_list.setTableName(QFileInfo(picked).absoluteFilePath());
+        m_list.setIndexName(store::listName(picked));
+        // Asked once, kept for the window's life: lists that Save as opens later are
+        // opened exclusively too.
+        m_list.setOpenMode(Table::OpenMode::Exclusive);
+        try {
+            m_list.open();
+        } catch (const DbError&) {
+            m_dialogs.information(OpenedByAnother);
+            return;
+        }
+        m_label = bracketed(store::listName(picked));
+    });
+}
+
+void ListEditor::runSave() {
+    if (!isScratch()) {
+        postPending();
+        m_list.refresh();
+    } else {
+        runSaveAs();
+    }
+}
+
+void ListEditor::save() {
+    if (m_list.tableName().isEmpty()) {
+        m_dialogs.message(NoOpenListSave);
+        return;
+    }
+    guarded([&] {
+        runSave();
+        m_edited = false;
+    });
+}
+
+void ListEditor::saveAs() {
+    if (m_list.tableName().isEmpty()) {
+        m_dialogs.message(NoListOpened);
+        return;
+    }
+    guarded([&] { runSaveAs(); });
+}
+
+// Callers make sure the list has a table name.
+void ListEditor::runSaveAs() {
+    postPending();
+    platform::FileRequest request;
+    request.title = tr("Save checklist as");
+    request.folder = m_folders.standardLists;
+    request.fileName = isScratch() ? NoNameFile : m_list.tableName();
+    request.filter = qtFileFilter(Filter);
+    const QString chosen = withDatExtension(m_dialogs.saveFile(request));
+    if (chosen.isEmpty()) {
+        m_edited = false;
+        return;
+    }
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    const QString name = store::listName(path);
+    if (name == store::tables::Templist) {
+        m_dialogs.information(InvalidName);
+        return;
+    }
+    if (sameFileAsList(path)) {
+        // Replacing the list's own file would delete the rows to be copied: store them instead.
+        runSave();
+        m_edited = false;
+        return;
+    }
+    if (replaceRefused(path))
+        return;
+    copyInto(path);
+    m_list.setTableName(path);
+    m_list.setIndexName(name);
+    m_list.open();
+    m_label = bracketed(name);
+    m_edited = false;
+}
+
+bool ListEditor::sameFileAsList(const QString& path) const {
+    if (m_list.isMemory())
+        return false;
+    const QString own = m_list.filePath();
+    const QFileInfo target(
+        store::resolveFile(QFileInfo(path).absolutePath(), QFileInfo(path).fileName()));
+    return !own.isEmpty() && target.exists() &&
+           QFileInfo(own).canonicalFilePath() == target.canonicalFilePath();
+}
+
+// The old files of the chosen name go before the copy (the user confirmed the replacement in
+// the dialog). When one of them cannot go, nothing is changed and the user is told.
+bool ListEditor::replaceRefused(const QString& path) {
+    Table old;
+    old.setTableName(path);
+    if (!old.exists())
+        return false;
+    const QString dat = old.filePath();
+    const QFileInfo fi(dat);
+    const QString idx = store::resolveFile(
+        fi.absolutePath(), fi.fileName().left(fi.fileName().size() - 4) + QStringLiteral(".IDX"));
+    bool deleted = writable(dat) && writable(idx);
+    if (deleted) {
+        try {
+            old.deleteTable();
+        } catch (const DbError&) {
+            deleted = false;
+        }
+    }
+    if (!deleted)
+        m_dialogs.information(CannotReplace.arg(QDir::toNativeSeparators(dat)));
+    return !deleted;
+}
+
+// Copies Key, Object and Check of every row of the open list into a new file at path, in one
+// transaction. On a failure the new file goes again and the list is opened as it was.
+void ListEditor::copyInto(const QString& path) {
+    const bool wasOpen = m_list.isOpen();
+    Table target;
+    target.setTableName(path);
+    bool created = false;
+    ControlsOff listOff(m_list);
+    ControlsOff targetOff(target);
+    m_list.close();
+    try {
+        m_list.readDefs();
+        if (!target.exists()) {
+            store::createChecklistFile(path, m_list.defs().fields);
+            created = true;
+        }
+        target.open();
+        target.lockTable();
+        m_list.open();
+        for (m_list.first(); !m_list.eof(); m_list.next()) {
+            target.append();
+            for (const QString& f : {fields::Key, fields::Object, fields::Check})
+                target.setValue(f, m_list.value(f));
+            target.post();
+        }
+        target.unlockTable();
+        target.close();
+        m_list.close();
+    } catch (...) {
+        try {
+            target.rollbackLock();
+            target.close();
+            if (created)
+                target.deleteTable();
+        } catch (...) {
+        }
+        try {
+            m_list.close();
+            if (wasOpen)
+                m_list.open();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void ListEditor::deleteList() {
+    if (m_list.tableName().isEmpty()) {
+        m_dialogs.message(NoOpenList);
+        return;
+    }
+    if (!m_dialogs.confirm(QStringLiteral("Delete %1?").arg(m_list.tableName())))
+        return;
+    guarded([&] {
+        m_list.close();
+        m_list.deleteTable();
+        m_label.clear();
+    });
+}
+
+bool ListEditor::closeRequested() {
+    bool close = false;
+    guarded([&] {
+        // Asked while the scratch list still exists (it is gone after Delete).
+        if (isScratch() && m_list.exists() && m_dialogs.confirm(SaveTheList))
+            runSaveAs();
+        if (m_edited && m_dialogs.confirm(SaveEdits))
+            return; // stays open, so the user can choose Save or Save as
+        postPending();
+        close = true;
+    });
+    return close;
+}
+
+void ListEditor::navigatorClick(NavigatorButton button) {
+    if (!m_list.isOpen())
+        return;
+    guarded([&] {
+        switch (button) {
+        case NavigatorButton::Prior:
+            m_list.prior();
+            return;
+        case NavigatorButton::Next:
+            m_list.next();
+            return;
+        case NavigatorButton::Insert:
+            m_list.insert();
+            break;
+        case NavigatorButton::Delete:
+            m_list.remove(); // without asking; the Key is left as a gap
+            break;
+        case NavigatorButton::Edit:
+            m_list.edit();
+            break;
+        }
+        m_edited = true;
+    });
+}
+
+void ListEditor::moveUp() {
+    guarded([&] { m_rowOrder.moveUp(); });
+}
+
+void ListEditor::moveDown() {
+    guarded([&] { m_rowOrder.moveDown(); });
+}
+
+} // namespace korvex::checklists

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace korvex::checklists {
+
+// A file dialog filter written as "Description|*.DAT" (pairs joined by '|', patterns by ';')
+// in the form Qt's dialogs take: "Description (*.DAT *.dat)". Each pattern is also given in
+// lower case, since table files match "*.DAT" without regard to letter case.
+QString qtFileFilter(const QString& filter);
+
+// A picked or typed checklist file name with the extension ".DAT" the dialogs default to:
+// added when the name does not end with ".DAT" (in any letter case).
+QString withDatExtension(const QString& path);
+
+} // namespace korvex::checklists

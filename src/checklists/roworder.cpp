@@ -1,0 +1,154 @@
+#include "checklists/roworder.h"
+
+#include "checklists/checklistsession.h"
+#include "checklists/listfields.h"
+#include "store/table.h"
+
+#include <optional>
+
+namespace korvex::checklists {
+
+using store::Table;
+
+namespace {
+
+bool editing(const Table& t) {
+    return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
+}
+
+// Holds the view's updates back while Keys change, so the grid is redrawn once.
+class ControlsOff {
+public:
+    explicit ControlsOff(Table& t) : m_t(t) { m_t.disableControls(); }
+    ~ControlsOff() { m_t.enableControls(); }
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
+
+private:
+    Table& m_t;
+};
+
+void setKey(Table& t, int key) {
+    t.edit();
+    t.setValue(fields::Key, key);
+    t.post();
+}
+
+// Undoes locked work that failed and puts the list back in its own order.
+void restore(Table& t, const QString& index) {
+    try {
+        if (t.isLocked())
+            t.rollbackLock();
+        else if (editing(t))
+            t.cancel();
+        if (t.isOpen() && t.indexName() != index)
+            t.setIndexName(index);
+    } catch (...) {
+        // The first failure is the one to report.
+    }
+}
+
+} // namespace
+
+RowOrder::RowOrder(Table& list, ChecklistSession& session, QObject* parent)
+    : QObject(parent), m_list(list), m_session(session) {
+    connect(&list, &Table::beforeInsert, this, &RowOrder::beforeInsert);
+    connect(&list, &Table::newRecord, this, &RowOrder::newRecord);
+}
+
+void RowOrder::beforeInsert() {
+    m_session.insertPosition = m_list.recordCount() == 0 ? 1 : m_list.integer(fields::Key);
+}
+
+void RowOrder::newRecord() {
+    const int position = m_session.insertPosition;
+    const QString index = m_list.indexName();
+    ControlsOff off(m_list);
+    bool only = false;
+    m_list.lockTable();
+    try {
+        m_list.post(); // the new row, empty
+        const Table::Bookmark added = m_list.bookmark();
+        only = m_list.recordCount() == 1;
+        if (!only) {
+            // Storage order, so a changed Key does not move rows under the walk.
+            m_list.setIndexName(QString());
+            for (m_list.first(); !m_list.eof(); m_list.next()) {
+                const int key = m_list.integer(fields::Key);
+                if (m_list.bookmark() != added && key >= position)
+                    setKey(m_list, key + 1);
+            }
+            m_list.setIndexName(index);
+            m_list.gotoBookmark(added);
+        }
+        setKey(m_list, only ? 1 : position);
+        m_list.unlockTable();
+    } catch (...) {
+        restore(m_list, index);
+        throw;
+    }
+    if (only)
+        m_list.edit(); // left open, so the user or the copy fills it in
+    else
+        m_list.refresh();
+}
+
+bool RowOrder::moveUp() {
+    return move(-1);
+}
+
+bool RowOrder::moveDown() {
+    return move(1);
+}
+
+bool RowOrder::move(int direction) {
+    if (!m_list.isOpen())
+        return false;
+    if (editing(m_list)) {
+        if (m_list.isModified())
+            m_list.post();
+        else
+            m_list.cancel();
+    }
+    const int count = m_list.recordCount();
+    if (count == 0 || m_list.recNo() == (direction < 0 ? 1 : count))
+        return false;
+    const QString index = m_list.indexName();
+    ControlsOff off(m_list);
+    const Table::Bookmark moved = m_list.bookmark();
+    const int key = m_list.integer(fields::Key);
+    // The nearest Key below (above) this one that a row holds; gaps are skipped.
+    std::optional<int> neighbour;
+    try {
+        m_list.setIndexName(QString());
+        for (m_list.first(); !m_list.eof(); m_list.next()) {
+            const int k = m_list.integer(fields::Key);
+            const bool beyond = direction < 0 ? k < key : k > key;
+            if (beyond && (!neighbour || (direction < 0 ? k > *neighbour : k < *neighbour)))
+                neighbour = k;
+        }
+        m_list.setIndexName(index);
+    } catch (...) {
+        restore(m_list, index);
+        throw;
+    }
+    if (!neighbour) {
+        m_list.gotoBookmark(moved);
+        return false;
+    }
+    m_list.lockTable();
+    try {
+        m_list.findKey({*neighbour});
+        setKey(m_list, key);
+        m_list.gotoBookmark(moved);
+        setKey(m_list, *neighbour);
+        m_list.unlockTable();
+    } catch (...) {
+        restore(m_list, index);
+        throw;
+    }
+    m_list.refresh();
+    return true;
+}
+
+} // namespace korvex::checklists

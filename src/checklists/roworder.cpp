@@ -65,8 +65,8 @@ void RowOrder::newRecord() {
     const QString index = m_list.indexName();
     ControlsOff off(m_list);
     bool only = false;
-    m_list.lockTable();
     try {
+        m_list.lockTable();
         m_list.post(); // the new row, empty
         const Table::Bookmark added = m_list.bookmark();
         only = m_list.recordCount() == 1;
@@ -136,8 +136,8 @@ bool RowOrder::move(int direction) {
         m_list.gotoBookmark(moved);
         return false;
     }
-    m_list.lockTable();
     try {
+        m_list.lockTable();
         m_list.findKey({*neighbour});
         setKey(m_list, key);
         m_list.gotoBookmark(moved);

@@ -146,6 +146,7 @@ void ListEditor::openList() {
     });
 }
 
+// A file list holds every posted row already: Save stores the pending edit and re-reads.
 void ListEditor::runSave() {
     if (!isScratch()) {
         postPending();
@@ -153,6 +154,7 @@ void ListEditor::runSave() {
     } else {
         runSaveAs();
     }
+    m_edited = false; // also after a Save as that was cancelled or refused
 }
 
 void ListEditor::save() {
@@ -160,10 +162,7 @@ void ListEditor::save() {
         m_dialogs.message(NoOpenListSave);
         return;
     }
-    guarded([&] {
-        runSave();
-        m_edited = false;
-    });
+    guarded([&] { runSave(); });
 }
 
 void ListEditor::saveAs() {
@@ -196,7 +195,6 @@ void ListEditor::runSaveAs() {
     if (sameFileAsList(path)) {
         // Replacing the list's own file would delete the rows to be copied: store them instead.
         runSave();
-        m_edited = false;
         return;
     }
     if (replaceRefused(path))
@@ -332,6 +330,8 @@ void ListEditor::navigatorClick(NavigatorButton button) {
             m_list.insert();
             break;
         case NavigatorButton::Delete:
+            if (m_list.recordCount() == 0)
+                return;
             m_list.remove(); // without asking; the Key is left as a gap
             break;
         case NavigatorButton::Edit:

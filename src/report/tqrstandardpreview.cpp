@@ -346,8 +346,8 @@ void TQRStandardPreview::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void previewReport(Report& report, platform::Dialogs* dialogs, QWidget* parent,
-                   PrinterDialog* printerDialog) {
+QString previewReport(Report& report, platform::Dialogs* dialogs, QWidget* parent,
+                      PrinterDialog* printerDialog) {
     TQRStandardPreview window(report, printerDialog, dialogs, parent);
     if (report.maximized) {
         window.setWindowState(Qt::WindowMaximized);
@@ -355,6 +355,7 @@ void previewReport(Report& report, platform::Dialogs* dialogs, QWidget* parent,
         window.resize(screen->availableSize() * 0.8);
     }
     window.exec();
+    return window.generator().error();
 }
 
 } // namespace korvex::report

@@ -101,8 +101,10 @@ private:
     bool m_printing = false;
 };
 
-// Shows report in the preview window and returns when the user has closed it.
-void previewReport(Report& report, platform::Dialogs* dialogs, QWidget* parent,
-                   PrinterDialog* printerDialog = nullptr);
+// Shows report in the preview window and returns when the user has closed it. Returns the
+// table engine's text when the table failed while the pages were made (the preview then showed
+// the pages made so far), else an empty string.
+QString previewReport(Report& report, platform::Dialogs* dialogs, QWidget* parent,
+                      PrinterDialog* printerDialog = nullptr);
 
 } // namespace korvex::report

@@ -188,6 +188,47 @@ TEST_F(Engine, ClosedOrMissingTableGivesTheBandsWithoutRows) {
     EXPECT_EQ(generate(r).size(), 1);
 }
 
+TEST_F(Engine, DatesInShortFormatEmptyFieldsBlankAndLinesWhereTheyAreDrawn) {
+    store::Table dates;
+    dates.setDatabaseName("Memory");
+    dates.setTableName("EngineDates");
+    dates.setDefs({{{"Start date", store::FieldType::Date, 0},
+                    {"Event", store::FieldType::Text, 50},
+                    {"Finished", store::FieldType::Date, 0}},
+                   {}});
+    dates.createTable();
+    dates.open();
+    dates.append();
+    dates.setValue("Start date", QDate(2005, 3, 1));
+    dates.setValue("Event", "Fire doors");
+    dates.post();
+    Report r;
+    r.table = &dates;
+    Band title{"Title", 30, false, {}};
+    title.add(Element::line("QRShape1", 85.7, 22.2, 92.3, 22.2));
+    r.titleBand = title;
+    Band detail{"Detail", 10.6, false, {}};
+    detail.add(Element::field("Start", "Start date").at(1.3, 2.6));
+    detail.add(Element::field("Event", "Event").at(47.6, 2.6).wrapped(50.3));
+    detail.add(Element::field("Finished", "Finished").at(154.8, 2.6));
+    r.detail = detail;
+    const QList<Page> pages = generate(r);
+    ASSERT_EQ(pages.size(), 1);
+    QStringList texts;
+    QList<QLineF> lines;
+    for (const PageItem& item : pages[0].items) {
+        if (item.kind == PageItem::Kind::Text)
+            texts << item.text;
+        if (item.kind == PageItem::Kind::Line)
+            lines << item.line;
+    }
+    EXPECT_EQ(texts, QStringList({"3/1/05", "Fire doors"}));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], QLineF(25 + 85.7, 10 + 22.2, 25 + 92.3, 10 + 22.2));
+    dates.close();
+    dates.deleteTable();
+}
+
 TEST_F(Engine, GeneratesInSlicesOnTheEventLoopAndGivesTheRowBack) {
     QList<Item> items;
     for (int i = 1; i <= 120; ++i)

@@ -33,6 +33,7 @@ QToolButton* button(QToolBar* bar, const char* name, PreviewIcon icon, const QSt
     b->setObjectName(QLatin1String(name));
     b->setIcon(previewIcon(icon));
     b->setToolTip(tip);
+    b->setAccessibleName(tip); // most buttons show only a picture
     b->setAutoRaise(true);
     bar->addWidget(b);
     return b;
@@ -125,6 +126,7 @@ void TQRStandardPreview::buildToolbar(QVBoxLayout* layout) {
     bar->addSeparator();
     m_exit = button(bar, "ExitButton", PreviewIcon::Close, QString());
     m_exit->setText(QStringLiteral("&Close"));
+    m_exit->setAccessibleName(QStringLiteral("Close"));
     m_exit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(bar);
 

@@ -109,7 +109,7 @@ TEST_F(ChecklistReports, FortyItemsRunOntoFurtherPagesWithContinuedNumbers) {
             const QRegularExpression row(QString("^\\s*%1\\s+Pump %1$").arg(item));
             int found = -1;
             for (int k = at; k < lines.size() && found < 0; ++k)
-                if (row.match(lines[k].trimmed().isEmpty() ? QString() : lines[k]).hasMatch())
+                if (row.match(lines[k]).hasMatch())
                     found = k;
             if (found < 0)
                 break;

@@ -100,10 +100,8 @@ TEST_F(Engine, EveryRowInOrderTitleOnceHeaderAndPageNumberOnEveryPage) {
                 break;
             const QRegularExpression numbered(QString("^\\s*%1\\s+%2").arg(row).arg(object));
             EXPECT_TRUE(numbered.match(page.split('\n').at(line)).hasMatch()) << row;
-            const int check =
-                test::lineOf(page, QString("Check text %1").arg(row, 3, 10, QChar('0')), line);
-            EXPECT_EQ(check, line + 1 + (check > line + 1 ? check - line - 1 : 0));
-            EXPECT_GT(check, line);
+            const QString check = QString("Check text %1").arg(row, 3, 10, QChar('0'));
+            EXPECT_GT(test::lineOf(page, check, line), line) << "its Check below it";
             at = line + 1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "report/pagepainter.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -90,7 +91,9 @@ void PageView::resizeEvent(QResizeEvent* event) {
 
 void PageView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    emit focused();
+    // Coming back to the window is no move into the view; the page stays where it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit focused();
 }
 
 void PageView::scrollContentsBy(int, int) {

@@ -29,7 +29,7 @@ public:
 
 signals:
     void resized();
-    void focused();
+    void focused(); // the user moved the keyboard focus into the view
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "report/pages.h"
+#include "report/reportdefs.h"
+#include "report/textmeasure.h"
+
+namespace korvex::store {
+class Table;
+}
+
+namespace korvex::report {
+
+// Lays a report's bands out onto pages, one detail row at a time: begin(), addRow() for each
+// row of the table, finish(). Finished pages are handed out by takePages() as they are done.
+class PageBuilder {
+public:
+    explicit PageBuilder(const Report& report);
+
+    void begin();
+    void addRow(const store::Table& row); // the detail band of the table's current row
+    void finish();
+    QList<Page> takePages();
+
+    int itemCount() const { return m_count; }
+
+private:
+    struct Placed {
+        QList<PageItem> items;
+        double height = 0;
+    };
+    Placed layOut(const Band& band, const store::Table* row, int itemNumber);
+    void placeText(Placed& out, const Element& e, const Band& band, const QString& text);
+    void put(Placed&& placed);
+    void startPage();
+    void endPage();
+    double limit() const; // where the page footer starts
+
+    const Report& m_report;
+    TextMeasure m_measure;
+    QList<Page> m_done;
+    Page m_page;
+    double m_y = 0;
+    bool m_fresh = true; // nothing but a column header on the page yet
+    bool m_headerPending = false;
+    int m_count = 0;
+};
+
+} // namespace korvex::report

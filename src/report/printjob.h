@@ -1,0 +1,38 @@
+#pragma once
+
+#include "report/reportdefs.h"
+
+#include <QObject>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace korvex::report {
+
+// Generates a report again straight to a printer (or a PDF file), with the printer's page
+// range, copies and collation, while an optional "Printing progress" window with "Cancel"
+// shows how far it is. Runs the event loop until done; the window stays responsive.
+class PrintJob : public QObject {
+    Q_OBJECT
+public:
+    enum class Result { Printed, Cancelled, Failed };
+
+    PrintJob(Report& report, QPrinter& printer, QWidget* parent);
+    // showProgress: the progress window; its object is named "PrintProgress".
+    Result run(bool showProgress);
+    int printedPages() const { return m_printed; }
+    QString error() const { return m_error; }
+
+signals:
+    void progressWindowShown(QWidget* window); // for tests: the window while it is up
+
+private:
+    Report& m_report;
+    QPrinter& m_printer;
+    QWidget* m_parent;
+    int m_printed = 0;
+    QString m_error;
+};
+
+} // namespace korvex::report

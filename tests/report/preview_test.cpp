@@ -1,0 +1,325 @@
+// The report preview window on Qt's offscreen screen.
+#include "reportsupport.h"
+#include "scriptedprinterdialog.h"
+
+#include "platform/scripteddialogs.h"
+#include "report/generator.h"
+#include "report/pageview.h"
+#include "report/printjob.h"
+#include "report/tqrstandardpreview.h"
+#include "store/table.h"
+#include "testfolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace korvex;
+using namespace korvex::report;
+using korvex::test::Item;
+
+namespace {
+
+// One row per page, so a list of n rows previews as n pages.
+class Preview : public ::testing::Test {
+protected:
+    void makeReport(int pages) {
+        QList<Item> items;
+        for (int i = 1; i <= pages; ++i)
+            items.append({QString("Object %1").arg(i), "Check"});
+        const QString path = test::makeChecklist(folder.path(), "Pages", items);
+        table.setTableName(path);
+        table.setIndexName("Pages");
+        table.open();
+        report.table = &table;
+        report.margins = QMarginsF(25, 10, 15, 10);
+        Band detail{"Detail", 250, false, {}};
+        detail.add(Element::field("Obj", "Object").at(0, 0));
+        report.detail = detail;
+        Band footer{"Footer", 10, false, {}};
+        footer.add(Element::pageNumber("PageNo").atTop(2).rightAligned());
+        report.pageFooter = footer;
+        report.beforeGenerate = [this](Report&) { ++generations; };
+    }
+    TQRStandardPreview& open(int pages, QSize size = QSize(800, 600)) {
+        makeReport(pages);
+        window = std::make_unique<TQRStandardPreview>(report, &printerDialog, &dialogs);
+        window->resize(size);
+        window->show();
+        waitForPages();
+        return *window;
+    }
+    void waitForPages() {
+        for (int i = 0; i < 1000 && window->isGenerating(); ++i)
+            QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    template <class T> T* find(const char* name) {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString pagePanel() { return find<QLabel>("pnlPage")->text(); }
+    void click(const char* name) { find<QToolButton>(name)->click(); }
+    int expectedZoom(double percentOfRoom, bool wholePage) {
+        const QSizeF page = window->pageView()->pageSizeAt100();
+        const QSize room = window->pageView()->room();
+        double z = percentOfRoom * room.width() / page.width();
+        if (wholePage)
+            z = std::min(z, percentOfRoom * room.height() / page.height());
+        return int(std::lround(z));
+    }
+
+    test::TestFolder folder;
+    store::Table table;
+    Report report;
+    int generations = 0;
+    test::ScriptedPrinterDialog printerDialog;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<TQRStandardPreview> window;
+};
+
+TEST_F(Preview, OpensWithItsToolbarStatusBarAndZoomToWidth) {
+    open(2);
+    EXPECT_EQ(window->windowTitle(), "Preview");
+    const QList<QPair<QString, QString>> tools{{"ZoomFit", "Zoom to page"},
+                                               {"ZoomToWidth", "Zoom to width"},
+                                               {"Zoom100", "100%"},
+                                               {"FirstPage", "First page"},
+                                               {"PreviousPage", "Previous page"},
+                                               {"ToolButton2", "Next page"},
+                                               {"LastPage", "Last page"},
+                                               {"PrintSetup", "Print setup"},
+                                               {"Print", "Print document"},
+                                               {"ExitButton", ""}};
+    int x = -1;
+    for (const auto& [name, tip] : tools) {
+        auto* b = find<QToolButton>(name.toLatin1().constData());
+        EXPECT_EQ(b->toolTip(), tip) << qPrintable(name);
+        EXPECT_GT(b->x(), x) << qPrintable(name) << " stands in order";
+        x = b->x();
+    }
+    EXPECT_EQ(find<QToolButton>("Print")->text(), "Print");
+    EXPECT_EQ(find<QToolButton>("ExitButton")->text(), "&Close");
+    EXPECT_TRUE(find<QToolButton>("ZoomToWidth")->isChecked());
+    EXPECT_EQ(window->zoom(), expectedZoom(90, false));
+    EXPECT_EQ(find<QLabel>("pnlProgress")->width(), 40);
+    EXPECT_EQ(find<QLabel>("pnlPage")->width(), 120);
+    EXPECT_EQ(find<QLabel>("pnlTitle")->width(), 50);
+    EXPECT_EQ(pagePanel(), "Page 1 of 2");
+    EXPECT_EQ(find<QLabel>("pnlProgress")->text(), "");
+
+    const QString dir = test::buildDir() + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window->grab().save(dir + "/report_preview.png"));
+}
+
+TEST_F(Preview, OnePageStaysOnPageOneWhateverIsPressed) {
+    open(1);
+    EXPECT_EQ(pagePanel(), "Page 1 of 1");
+    for (const char* b : {"FirstPage", "PreviousPage", "ToolButton2", "LastPage"})
+        click(b);
+    for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(window->pageView(), k);
+        QTest::keyClick(window->pageView(), k, Qt::ControlModifier);
+    }
+    EXPECT_EQ(window->currentPage(), 1);
+    EXPECT_EQ(pagePanel(), "Page 1 of 1");
+}
+
+struct KeyCase {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int page;
+};
+
+class PreviewKeys : public Preview, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PreviewKeys, OnPageThreeOfFive) {
+    open(5);
+    click("ToolButton2");
+    click("ToolButton2");
+    ASSERT_EQ(pagePanel(), "Page 3 of 5");
+    QTest::keyClick(window->pageView(), GetParam().key, GetParam().mods);
+    EXPECT_EQ(window->currentPage(), GetParam().page);
+    EXPECT_EQ(pagePanel(), QString("Page %1 of 5").arg(GetParam().page));
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PreviewKeys,
+                         ::testing::Values(KeyCase{Qt::Key_PageDown, Qt::NoModifier, 4},
+                                           KeyCase{Qt::Key_PageDown, Qt::ControlModifier, 5},
+                                           KeyCase{Qt::Key_Home, Qt::NoModifier, 1},
+                                           KeyCase{Qt::Key_PageUp, Qt::ControlModifier, 1},
+                                           KeyCase{Qt::Key_End, Qt::NoModifier, 5},
+                                           KeyCase{Qt::Key_PageDown,
+                                                   Qt::ControlModifier | Qt::ShiftModifier, 4},
+                                           KeyCase{Qt::Key_PageUp, Qt::ShiftModifier, 2}));
+
+TEST_F(Preview, ToolbarPagesAndStopsAtEitherEnd) {
+    open(5);
+    click("LastPage");
+    EXPECT_EQ(window->currentPage(), 5);
+    click("ToolButton2");
+    EXPECT_EQ(window->currentPage(), 5);
+    click("PreviousPage");
+    EXPECT_EQ(window->currentPage(), 4);
+    click("FirstPage");
+    click("PreviousPage");
+    EXPECT_EQ(window->currentPage(), 1);
+}
+
+TEST_F(Preview, ProgressShowsFivePointStepsThenNothing) {
+    makeReport(1);
+    TQRStandardPreview w(report, &printerDialog, &dialogs); // not shown: nothing generates
+    auto* panel = w.findChild<QLabel*>("pnlProgress");
+    EXPECT_EQ(panel->text(), "0%");
+    QStringList shown;
+    for (int p : {3, 4, 6, 10, 12, 100}) {
+        w.QRPreviewProgressUpdate(p);
+        if (shown.isEmpty() || shown.last() != panel->text())
+            shown << panel->text();
+    }
+    EXPECT_EQ(shown, QStringList({"0%", "6%", "12%", ""}));
+}
+
+TEST_F(Preview, ZoomToPageFollowsTheWindowAndKeepsTheWholePageInView) {
+    open(1, QSize(600, 500));
+    click("ZoomFit");
+    EXPECT_TRUE(find<QToolButton>("ZoomFit")->isChecked());
+    EXPECT_FALSE(find<QToolButton>("ZoomToWidth")->isChecked());
+    const int small = window->zoom();
+    EXPECT_EQ(small, expectedZoom(95, true));
+    window->resize(1000, 900);
+    QApplication::processEvents();
+    EXPECT_GT(window->zoom(), small);
+    EXPECT_EQ(window->zoom(), expectedZoom(95, true));
+    const QRect viewport = window->pageView()->viewport()->rect();
+    EXPECT_TRUE(viewport.contains(window->pageView()->pageRect())) << "whole page in view";
+}
+
+TEST_F(Preview, HundredPercentStaysOnResize) {
+    open(1);
+    click("Zoom100");
+    EXPECT_EQ(window->zoom(), 100);
+    window->resize(500, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(window->zoom(), 100);
+    EXPECT_EQ(window->pageView()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(window->pageView()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(Preview, ZoomOutsideTwoToTwoThousandIsIgnored) {
+    open(1);
+    const int before = window->zoom();
+    EXPECT_FALSE(window->setZoom(1));
+    EXPECT_FALSE(window->setZoom(2001));
+    EXPECT_TRUE(window->setZoom(2000));
+    EXPECT_EQ(window->zoom(), 2000);
+    window->setZoom(before);
+    // A view too small for even 2 percent leaves the zoom as it is.
+    click("ZoomFit");
+    const int fit = window->zoom();
+    window->pageView()->setFixedHeight(12);
+    QApplication::processEvents();
+    EXPECT_LT(expectedZoom(95, true), 2);
+    EXPECT_EQ(window->zoom(), fit);
+}
+
+TEST_F(Preview, PagesAppearWhileTheyAreGenerated) {
+    makeReport(30);
+    window = std::make_unique<TQRStandardPreview>(report, &printerDialog, &dialogs);
+    window->generator().setSliceMs(0); // a row per turn
+    window->show();
+    EXPECT_FALSE(find<QToolButton>("Print")->isEnabled()) << "not while the table is walked";
+    QStringList seen;
+    while (window->isGenerating()) {
+        QApplication::processEvents();
+        if (seen.isEmpty() || seen.last() != pagePanel())
+            seen << pagePanel();
+    }
+    EXPECT_GT(seen.size(), 10);
+    EXPECT_EQ(seen.last(), "Page 1 of 30");
+    EXPECT_TRUE(find<QToolButton>("Print")->isEnabled());
+}
+
+TEST_F(Preview, PrintGeneratesAgainIntoTheChosenFileWithItsPageRange) {
+    open(4);
+    const QString pdf = folder.file("printed.pdf");
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(pdf, 2, 3);
+    click("PrintSetup");
+    EXPECT_EQ(printerDialog.calls, QList<int>({4})) << "the page range knows the last page";
+    click("Print");
+    EXPECT_EQ(generations, 2);
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Object 2"));
+    EXPECT_TRUE(pages[1].contains("Object 3"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->currentPage(), 1);
+    EXPECT_EQ(window->pageCount(), 4);
+}
+
+TEST_F(Preview, PrintingProgressWindowCancels) {
+    open(3);
+    report.showProgress = true;
+    const QString pdf = folder.file("cancelled.pdf");
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(pdf);
+    click("PrintSetup");
+    QString title;
+    QObject::connect(window.get(), &TQRStandardPreview::printProgressShown, [&](QWidget* w) {
+        title = w->windowTitle();
+        EXPECT_NE(w->findChild<QProgressBar*>(), nullptr);
+        auto* cancel = w->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "Cancel");
+        cancel->click();
+    });
+    click("Print");
+    EXPECT_EQ(title, "Printing progress");
+    EXPECT_LT(test::pdfPages(pdf).size(), 3);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.shown.size(), 0);
+}
+
+TEST_F(Preview, PrintThatCannotStartSaysSo) {
+    open(1);
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(folder.file("no/such/x.pdf"));
+    click("PrintSetup");
+    click("Print");
+    EXPECT_TRUE(dialogs.last(platform::ScriptedDialogs::Kind::Error).contains("no/such/x.pdf"));
+}
+
+TEST_F(Preview, PrintSetupCancelledChangesNothing) {
+    open(1);
+    printerDialog.accept = false;
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(folder.file("x.pdf"));
+    const QString before = window->printer().outputFileName();
+    click("PrintSetup");
+    EXPECT_EQ(window->printer().outputFileName(), before);
+}
+
+TEST_F(Preview, EscapeClosesAndTheRequestReturns) {
+    makeReport(2);
+    bool ended = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TQRStandardPreview*>(w); p && p->isVisible()) {
+                QObject::connect(p, &TQRStandardPreview::previewEnded, [&] { ended = true; });
+                QTest::keyClick(p->pageView(), Qt::Key_Escape);
+            }
+    });
+    previewReport(report, &dialogs, nullptr, &printerDialog);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(table.isOpen());
+}
+
+} // namespace

@@ -4,26 +4,6 @@ namespace korvex::store {
 
 namespace {
 
-// Runs the reads of one operation in one read transaction: one lock and one look at the
-// file for all of them, and a consistent view. Inside a write transaction it joins that.
-class ReadScope {
-public:
-    explicit ReadScope(sqlite3* db) : m_db(db) {
-        if (sqlite3_get_autocommit(db))
-            m_own = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ReadScope() {
-        if (m_own) // a transaction that only read commits without fail
-            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-private:
-    sqlite3* m_db;
-    bool m_own = false;
-};
-
 // Leaves a statement reset, so that it holds no lock once its rows are read.
 class Used {
 public:
@@ -59,6 +39,25 @@ void bindValue(sqlite3_stmt* st, int i, const RowKey::Value& v) {
 
 } // namespace
 
+RowOrder::ReadScope::ReadScope(RowOrder& order) : m_order(order) {
+    if (!sqlite3_get_autocommit(order.m_db))
+        return;
+    if (!order.m_begin.valid()) {
+        order.m_begin = sql::Statement(order.m_db, QStringLiteral("BEGIN"), order.m_context);
+        order.m_commit = sql::Statement(order.m_db, QStringLiteral("COMMIT"), order.m_context);
+    }
+    m_own = sqlite3_step(order.m_begin.handle()) == SQLITE_DONE;
+    sqlite3_reset(order.m_begin.handle());
+}
+
+RowOrder::ReadScope::~ReadScope() {
+    if (!m_own)
+        return;
+    // A transaction that only read commits without fail.
+    sqlite3_step(m_order.m_commit.handle());
+    sqlite3_reset(m_order.m_commit.handle());
+}
+
 void RowOrder::setup(sqlite3* db, const schema::Names& names, const TableDefs& defs, int orderIndex,
                      const QString& context) {
     reset();
@@ -66,8 +65,13 @@ void RowOrder::setup(sqlite3* db, const schema::Names& names, const TableDefs& d
     m_context = context;
     m_rows = names.rows();
     m_rowid = schema::rowidName(defs);
-    m_select = m_rowid + QLatin1Char(',') + schema::columnList(defs);
     m_fields = int(defs.fields.size());
+    m_columns.clear();
+    m_allFields.clear();
+    for (int f = 0; f < m_fields; ++f) {
+        m_columns << sql::quoteId(defs.fields[f].name);
+        m_allFields.push_back(f);
+    }
     m_keys.clear();
     m_keyFields.clear();
     QStringList asc, desc;
@@ -87,6 +91,8 @@ void RowOrder::setup(sqlite3* db, const schema::Names& names, const TableDefs& d
 
 void RowOrder::reset() {
     m_statements.clear();
+    m_begin = sql::Statement();
+    m_commit = sql::Statement();
     m_db = nullptr;
 }
 
@@ -150,60 +156,71 @@ void RowOrder::bindStage(sql::Statement& st, const Stage& s, const RowKey& key) 
         sqlite3_bind_int64(h, i++, key.rowid);
 }
 
-int RowOrder::take(sql::Statement& st, int limit, RowWindow& into) {
+int RowOrder::take(sql::Statement& st, int limit, RowWindow& into, const std::vector<int>& fields) {
     Used used(st);
-    return into.take(st, m_fields, limit);
+    return into.take(st, fields, m_fields, limit);
 }
 
-int RowOrder::readFrom(int offset, int limit, RowWindow& into) {
+QString RowOrder::selectList(const std::vector<int>& fields) const {
+    QString out = m_rowid;
+    for (int f : fields)
+        out += QLatin1Char(',') + m_columns[f];
+    return out;
+}
+
+int RowOrder::readFrom(int offset, int limit, RowWindow& into, const std::vector<int>& fields) {
     into.clear();
     sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT ? OFFSET ?")
-                                       .arg(m_select, m_rows, m_ascending));
+                                       .arg(selectList(fields), m_rows, m_ascending));
     st.reset();
     st.bindInt(1, limit);
     st.bindInt(2, offset);
-    const int n = take(st, limit, into);
+    const int n = take(st, limit, into, fields);
     into.setStart(offset);
     return n;
 }
 
-int RowOrder::readAfter(const RowKey& key, bool inclusive, int limit, RowWindow& into) {
+int RowOrder::readAfter(const RowKey& key, bool inclusive, int limit, RowWindow& into,
+                        const std::vector<int>& fields) {
     into.clear();
-    ReadScope scope(m_db);
+    ReadScope scope(*this);
+    const QString select = selectList(fields);
     int n = 0;
     for (const Stage& s : stagesAfter(key, inclusive)) {
         sql::Statement& st =
             statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
-                          .arg(m_select, m_rows, s.where, m_ascending));
+                          .arg(select, m_rows, s.where, m_ascending));
         st.reset();
         bindStage(st, s, key);
         st.bindInt(sqlite3_bind_parameter_count(st.handle()), limit - n);
-        n += take(st, limit - n, into);
+        n += take(st, limit - n, into, fields);
         if (n >= limit)
             break;
     }
     return n;
 }
 
-int RowOrder::readBefore(const RowKey* key, int limit, RowWindow& into) {
+int RowOrder::readBefore(const RowKey* key, int limit, RowWindow& into,
+                         const std::vector<int>& fields) {
     into.clear();
+    const QString select = selectList(fields);
     int n = 0;
     if (!key) {
         sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT ?")
-                                           .arg(m_select, m_rows, m_descending));
+                                           .arg(select, m_rows, m_descending));
         st.reset();
         st.bindInt(1, limit);
-        n = take(st, limit, into);
+        n = take(st, limit, into, fields);
     } else {
-        ReadScope scope(m_db);
+        ReadScope scope(*this);
         for (const Stage& s : stagesBefore(*key)) {
             sql::Statement& st =
                 statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
-                              .arg(m_select, m_rows, s.where, m_descending));
+                              .arg(select, m_rows, s.where, m_descending));
             st.reset();
             bindStage(st, s, *key);
             st.bindInt(sqlite3_bind_parameter_count(st.handle()), limit - n);
-            n += take(st, limit - n, into);
+            n += take(st, limit - n, into, fields);
             if (n >= limit)
                 break;
         }
@@ -214,11 +231,11 @@ int RowOrder::readBefore(const RowKey* key, int limit, RowWindow& into) {
 
 bool RowOrder::readRow(qint64 rowid, RowWindow& into) {
     into.clear();
-    sql::Statement& st =
-        statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(m_select, m_rows, m_rowid));
+    sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                                       .arg(selectList(m_allFields), m_rows, m_rowid));
     st.reset();
     st.bindInt(1, rowid);
-    return take(st, 1, into) == 1;
+    return take(st, 1, into, m_allFields) == 1;
 }
 
 bool RowOrder::exists(qint64 rowid) {
@@ -238,7 +255,7 @@ int RowOrder::count() {
 }
 
 int RowOrder::countBefore(const RowKey& key) {
-    ReadScope scope(m_db);
+    ReadScope scope(*this);
     qint64 n = 0;
     for (const Stage& s : stagesBefore(key)) {
         sql::Statement& st =

@@ -27,14 +27,19 @@ public:
     const std::vector<int>& keyFields() const { return m_keyFields; }
     RowKey keyOf(const RowWindow& w, int row) const { return w.key(row, m_keyFields); }
 
-    // Each read replaces what into held and returns the number of rows read.
+    // Every field, in field order.
+    const std::vector<int>& allFields() const { return m_allFields; }
+
+    // Each read replaces what into held and returns the number of rows read; the rows carry
+    // the given fields (which must hold the key fields for reads to go on from them).
     // The rows from position offset on; into knows their positions.
-    int readFrom(int offset, int limit, RowWindow& into);
+    int readFrom(int offset, int limit, RowWindow& into, const std::vector<int>& fields);
     // The rows after the row with this key; inclusive puts that row itself first.
-    int readAfter(const RowKey& key, bool inclusive, int limit, RowWindow& into);
+    int readAfter(const RowKey& key, bool inclusive, int limit, RowWindow& into,
+                  const std::vector<int>& fields);
     // The rows before the row with this key, or the last rows when key is null; in order.
-    int readBefore(const RowKey* key, int limit, RowWindow& into);
-    // The row with this row number alone; false when there is none.
+    int readBefore(const RowKey* key, int limit, RowWindow& into, const std::vector<int>& fields);
+    // The row with this row number alone, every field; false when there is none.
     bool readRow(qint64 rowid, RowWindow& into);
     bool exists(qint64 rowid);
     int count();
@@ -51,18 +56,36 @@ private:
     std::vector<Stage> stagesBefore(const RowKey& key) const;
     sql::Statement& statement(const QString& sql);
     void bindStage(sql::Statement& st, const Stage& s, const RowKey& key);
-    int take(sql::Statement& st, int limit, RowWindow& into);
+    int take(sql::Statement& st, int limit, RowWindow& into, const std::vector<int>& fields);
+    QString selectList(const std::vector<int>& fields) const;
+
+    // Runs the reads of one operation in one read transaction: one lock and one look at the
+    // file for all of them, and a consistent view. Inside a write transaction it joins that.
+    class ReadScope {
+    public:
+        explicit ReadScope(RowOrder& order);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        RowOrder& m_order;
+        bool m_own = false;
+    };
 
     sqlite3* m_db = nullptr;
     QString m_context;
-    QString m_rows;   // the row table
-    QString m_select; // row number, then every field
+    sql::Statement m_begin;
+    sql::Statement m_commit;
+    QString m_rows;        // the row table
+    QStringList m_columns; // quoted, per field
     QString m_rowid;
     QStringList m_keys; // quoted key columns
     QString m_ascending;
     QString m_descending;
     int m_fields = 0;
     std::vector<int> m_keyFields;
+    std::vector<int> m_allFields;
     std::map<QString, sql::Statement> m_statements;
 };
 

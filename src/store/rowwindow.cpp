@@ -11,12 +11,20 @@ void RowWindow::clear() {
     m_start = -1;
 }
 
-int RowWindow::take(sql::Statement& statement, int fields, int limit) {
+int RowWindow::take(sql::Statement& statement, const std::vector<int>& fields, int fieldCount,
+                    int limit) {
     sqlite3_stmt* st = statement.handle();
+    m_width = fields.size();
+    m_slot.assign(size_t(fieldCount), -1);
+    for (size_t k = 0; k < fields.size(); ++k)
+        m_slot[size_t(fields[k])] = int(k);
+    const int columns = int(m_width);
+    m_rows.reserve(m_rows.size() + size_t(limit));
+    m_cells.reserve(m_cells.size() + size_t(limit) * m_width);
     int taken = 0;
     while (taken < limit && statement.step()) {
         m_rows.push_back(Row{sqlite3_column_int64(st, 0), m_cells.size()});
-        for (int c = 1; c <= fields; ++c) {
+        for (int c = 1; c <= columns; ++c) {
             Cell cell{sqlite3_column_type(st, c), 0, 0, 0, 0};
             if (cell.type == SQLITE_INTEGER) {
                 cell.i = sqlite3_column_int64(st, c);
@@ -43,7 +51,7 @@ void RowWindow::reverse() {
 }
 
 values::Stored RowWindow::cell(int row, int field) const {
-    const Cell& c = m_cells[m_rows[size_t(row)].firstCell + size_t(field)];
+    const Cell& c = m_cells[m_rows[size_t(row)].firstCell + size_t(m_slot[size_t(field)])];
     values::Stored v;
     v.type = c.type;
     v.i = c.i;

@@ -31,13 +31,19 @@ public:
     bool isEmpty() const { return m_rows.empty(); }
     void clear();
 
-    // Appends the rows a statement gives, at most limit: column 0 the row number, then one
-    // column per field. Returns how many were taken; the statement is left where it stopped.
-    int take(sql::Statement& st, int fields, int limit);
+    // Appends the rows a statement gives, at most limit: column 0 the row number, then the
+    // given fields (positions in the table's field list) in that order; fieldCount is the
+    // table's number of fields. Returns how many were taken; the statement is left where it
+    // stopped.
+    int take(sql::Statement& st, const std::vector<int>& fields, int fieldCount, int limit);
     // Turns the rows around, for rows read backwards.
     void reverse();
 
     qint64 rowid(int row) const { return m_rows[size_t(row)].rowid; }
+    // Whether the rows carry this field; cell() needs one they carry.
+    bool has(int field) const {
+        return size_t(field) < m_slot.size() && m_slot[size_t(field)] >= 0;
+    }
     values::Stored cell(int row, int field) const;
     RowKey key(int row, const std::vector<int>& keyFields) const;
 
@@ -61,6 +67,8 @@ private:
         int len;
     };
     int m_start = -1;
+    std::vector<int> m_slot; // per field its cell in a row, -1 when not read
+    size_t m_width = 0;      // cells per row
     std::vector<Row> m_rows;
     std::vector<Cell> m_cells;
     std::vector<char> m_bytes;

@@ -14,13 +14,12 @@ void Table::first() {
 void Table::last() {
     d->requireOpen();
     finishEdit();
-    RowWindow w;
-    const int n = d->order.readBefore(nullptr, WindowRows, w);
+    const int n = d->order.readBefore(nullptr, WindowRows, d->spare, d->walkFields());
     if (n == 0) {
         d->setEmpty();
     } else {
         const int total = d->order.count();
-        d->setWindow(std::move(w), n - 1, total - 1);
+        d->setWindow(d->spare, n - 1, total - 1);
         d->count = total;
     }
     d->notifyCurrent();
@@ -41,13 +40,13 @@ void Table::next() {
         d->notifyCurrent();
         return;
     }
-    RowWindow w;
-    if (d->order.readAfter(d->order.keyOf(d->rows, d->cur), false, WindowRows, w) == 0) {
+    if (d->order.readAfter(d->order.keyOf(d->rows, d->cur), false, WindowRows, d->spare,
+                           d->walkFields()) == 0) {
         d->eof = true;
         d->reachedEnd(true);
         return;
     }
-    d->setWindow(std::move(w), 0, d->pos >= 0 ? d->pos + 1 : -1);
+    d->setWindow(d->spare, 0, d->pos >= 0 ? d->pos + 1 : -1);
     d->notifyCurrent();
 }
 
@@ -66,15 +65,14 @@ void Table::prior() {
         d->notifyCurrent();
         return;
     }
-    RowWindow w;
     const RowKey key = d->order.keyOf(d->rows, d->cur);
-    const int n = d->order.readBefore(&key, WindowRows, w);
+    const int n = d->order.readBefore(&key, WindowRows, d->spare, d->walkFields());
     if (n == 0) {
         d->bof = true;
         d->reachedEnd(false);
         return;
     }
-    d->setWindow(std::move(w), n - 1, d->pos > 0 ? d->pos - 1 : -1);
+    d->setWindow(d->spare, n - 1, d->pos > 0 ? d->pos - 1 : -1);
     d->notifyCurrent();
 }
 

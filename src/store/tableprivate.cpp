@@ -113,20 +113,35 @@ int TablePrivate::position() const {
     return pos;
 }
 
+std::vector<int> TablePrivate::walkFields() const {
+    if (std::find(used.begin(), used.end(), 1) == used.end())
+        return order.allFields(); // nothing asked for yet: a first window holds everything
+    std::vector<char> wanted = used;
+    for (int k : order.keyFields())
+        wanted[size_t(k)] = 1;
+    std::vector<int> out;
+    for (size_t f = 0; f < wanted.size(); ++f)
+        if (wanted[f])
+            out.push_back(int(f));
+    return out;
+}
+
 void TablePrivate::setEmpty() {
     rows.clear();
+    full.clear();
     cur = -1;
     pos = -1;
     count = 0;
     eof = bof = true;
 }
 
-void TablePrivate::setWindow(RowWindow&& w, int row, int position) {
+void TablePrivate::setWindow(RowWindow& w, int row, int position) {
     if (w.isEmpty()) {
         setEmpty();
         return;
     }
-    rows = std::move(w);
+    std::swap(rows, w);
+    full.clear();
     cur = row;
     pos = position;
     eof = bof = false;
@@ -134,34 +149,21 @@ void TablePrivate::setWindow(RowWindow&& w, int row, int position) {
         count = -1; // rows came that were not counted: count again when asked
 }
 
-void TablePrivate::moveToFound(const RowWindow& found) {
-    const RowKey key = order.keyOf(found, 0);
-    RowWindow w;
-    order.readAfter(key, true, WindowRows, w);
-    if (!w.isEmpty() || order.readBefore(&key, WindowRows, w) == 0) {
-        setWindow(std::move(w), 0, -1);
-        return;
-    }
-    const int last = w.size() - 1; // deleted meanwhile, and it was the last row
-    setWindow(std::move(w), last, -1);
-}
-
 bool TablePrivate::moveToRow(qint64 rowid) {
-    RowWindow found;
-    if (rowid == 0 || !order.readRow(rowid, found))
+    // The row alone makes the window: a move away from it reads on from its key.
+    if (rowid == 0 || !order.readRow(rowid, spare))
         return false;
-    moveToFound(found);
+    setWindow(spare, 0, -1);
     return true;
 }
 
 bool TablePrivate::moveToPosition(int position) {
     // Windows start at whole multiples, so views and walks near each other share them.
     const int start = position / WindowRows * WindowRows;
-    RowWindow w;
-    const int n = order.readFrom(start, WindowRows, w);
+    const int n = order.readFrom(start, WindowRows, spare, walkFields());
     if (position - start >= n)
         return false;
-    setWindow(std::move(w), position - start, position);
+    setWindow(spare, position - start, position);
     return true;
 }
 
@@ -178,12 +180,12 @@ bool TablePrivate::find(const QString& where, const QVariantList& binds) {
                      ctx("Searching"));
     for (int i = 0; i < binds.size(); ++i)
         s.bind(i + 1, binds[i]);
-    RowWindow found;
-    const int n = found.take(s, int(defs.fields.size()), 1);
+    spare.clear();
+    const int n = spare.take(s, order.allFields(), int(defs.fields.size()), 1);
     s.reset();
     if (n == 0)
         return false;
-    moveToFound(found);
+    setWindow(spare, 0, -1);
     notifyCurrent();
     return true;
 }
@@ -219,16 +221,27 @@ void TablePrivate::reachedEnd(bool last) {
 bool TablePrivate::storedCell(int c, values::Stored* out) const {
     if (editing() || cur < 0)
         return false;
-    *out = rows.cell(cur, c);
+    used[size_t(c)] = 1;
+    if (rows.has(c)) {
+        *out = rows.cell(cur, c);
+        return true;
+    }
+    const bool have = !full.isEmpty() && full.rowid(0) == rows.rowid(cur);
+    if (!have && !order.readRow(rows.rowid(cur), full)) {
+        *out = values::Stored(); // deleted by another user since: nothing to show
+        return true;
+    }
+    *out = full.cell(0, c);
     return true;
 }
 
 QVariant TablePrivate::currentValue(int c) const {
     if (editing())
         return buf[size_t(c)];
-    if (cur < 0)
+    values::Stored cell;
+    if (!storedCell(c, &cell))
         return QVariant();
-    return values::decode(defs.fields[c].type, rows.cell(cur, c));
+    return values::decode(defs.fields[c].type, cell);
 }
 
 // --- writing ---
@@ -260,6 +273,7 @@ void TablePrivate::prepareOrder() {
                        ctx("Deleting a row of"));
     updateRows.clear();
     peek.clear();
+    used.assign(size_t(defs.fields.size()), 0);
 }
 
 sql::Statement& TablePrivate::updateFor(const std::vector<int>& fields) {
@@ -338,6 +352,8 @@ void TablePrivate::closeAll() {
     walMarked = false;
     rows.clear();
     peek.clear();
+    full.clear();
+    used.clear();
     cur = pos = count = -1;
     buf.clear();
     changed.clear();

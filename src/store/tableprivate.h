@@ -17,7 +17,7 @@ namespace korvex::store {
 
 // Rows are read this many at a time in the direction of travel: one statement, one read
 // lock per window instead of per row.
-constexpr int WindowRows = 128;
+constexpr int WindowRows = 256;
 
 class TablePrivate {
 public:
@@ -49,6 +49,7 @@ public:
 
     // The cursor: its row is row `cur` of `rows`; cur is -1 when the table has no rows.
     RowWindow rows;
+    RowWindow spare; // the window read next, swapped with rows so both keep their memory
     int cur = -1;
     mutable int pos = -1;   // position of the current row in the order, -1 until asked for
     mutable int count = -1; // rows in the table, -1 until asked for
@@ -56,6 +57,11 @@ public:
     bool bof = true;
     // Rows shown by views away from the cursor.
     mutable RowWindow peek;
+    // Fields read through the handle so far: windows read on the way carry only these (and
+    // the key), as a walk reads the same few fields of every row. A field the window lacks
+    // is read with the whole current row.
+    mutable std::vector<char> used;
+    mutable RowWindow full;
 
     // pending change
     Table::State state = Table::State::Inactive;
@@ -93,13 +99,13 @@ public:
     // --- cursor ---
     bool editing() const { return state == Table::State::Edit || state == Table::State::Insert; }
     qint64 currentRowid() const { return cur >= 0 ? rows.rowid(cur) : 0; }
-    int position() const; // of the current row; reads it when not known
+    int position() const;                // of the current row; reads it when not known
+    std::vector<int> walkFields() const; // the fields windows read
     void setEmpty();
-    void setWindow(RowWindow&& w, int row, int position);
+    // Makes w the cursor's window (swapping, so w gets the old one) with row current.
+    void setWindow(RowWindow& w, int row, int position);
     // Puts the cursor on the row with this row number, read afresh; false when it is gone.
     bool moveToRow(qint64 rowid);
-    // Puts the cursor on the first row of found (one row just read).
-    void moveToFound(const RowWindow& found);
     // Puts the cursor on the row at this position; false when there is none.
     bool moveToPosition(int position);
     void moveToFirst(); // or makes the cursor empty

@@ -23,12 +23,11 @@ void Table::edit() {
     // its post then says what happened.
     RowWindow latest;
     const bool found = d->order.readRow(d->currentRowid(), latest);
-    const RowWindow& from = found ? latest : d->rows;
-    const int row = found ? 0 : d->cur;
     const int n = int(d->defs.fields.size());
     d->buf.assign(size_t(n), QVariant());
     for (int c = 0; c < n; ++c)
-        d->buf[size_t(c)] = values::decode(d->defs.fields[c].type, from.cell(row, c));
+        d->buf[size_t(c)] =
+            found ? values::decode(d->defs.fields[c].type, latest.cell(0, c)) : d->currentValue(c);
     d->changed.assign(size_t(n), false);
     d->editRowid = d->currentRowid();
     d->modified = false;
@@ -152,12 +151,11 @@ void Table::remove() {
         --d->count;
     // The row that followed takes the deleted row's place; after the last row, the one before.
     const int at = d->pos;
-    RowWindow w;
-    if (d->order.readAfter(key, false, WindowRows, w) > 0) {
-        d->setWindow(std::move(w), 0, at);
-    } else if (d->order.readBefore(&key, WindowRows, w) > 0) {
-        const int last = w.size() - 1;
-        d->setWindow(std::move(w), last, at > 0 ? at - 1 : -1);
+    RowWindow& w = d->spare;
+    if (d->order.readAfter(key, false, WindowRows, w, d->walkFields()) > 0) {
+        d->setWindow(w, 0, at);
+    } else if (d->order.readBefore(&key, WindowRows, w, d->walkFields()) > 0) {
+        d->setWindow(w, w.size() - 1, at > 0 ? at - 1 : -1);
     } else {
         d->setEmpty();
     }
@@ -273,12 +271,12 @@ QVariant Table::valueAt(int recNo, int fieldIndex) const {
         if (p == at)
             return d->currentValue(fieldIndex);
         const int row = d->cur + (p - at);
-        if (row >= 0 && row < d->rows.size())
+        if (row >= 0 && row < d->rows.size() && d->rows.has(fieldIndex))
             return values::decode(type, d->rows.cell(row, fieldIndex));
     }
     if (!d->peek.covers(p)) {
         const int start = p / WindowRows * WindowRows;
-        d->order.readFrom(start, WindowRows, d->peek);
+        d->order.readFrom(start, WindowRows, d->peek, d->order.allFields());
         if (!d->peek.covers(p))
             return QVariant();
     }

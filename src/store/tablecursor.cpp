@@ -83,16 +83,30 @@ bool Table::bof() const {
     return d->bof;
 }
 
+// Both are read from the table when first asked for after a move. Views ask from Qt's
+// painting and signals, where nothing may be thrown: a failed read (another user's write held
+// the file beyond the retries) answers 0, and the next move reports the failure.
 int Table::recordCount() const {
     if (!d->open)
         return 0;
-    if (d->count < 0)
-        d->count = d->order.count();
+    if (d->count < 0) {
+        try {
+            d->count = d->order.count();
+        } catch (const DbError&) {
+            return 0;
+        }
+    }
     return d->count;
 }
 
 int Table::recNo() const {
-    return d->open ? d->position() + 1 : 0;
+    if (!d->open)
+        return 0;
+    try {
+        return d->position() + 1;
+    } catch (const DbError&) {
+        return 0;
+    }
 }
 
 void Table::setRecNo(int recNo) {

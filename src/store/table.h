@@ -121,8 +121,9 @@ public:
     void append(); // new row; emits beforeInsert, then newRecord
     void insert(); // same as append: where a new row stands is decided by its key values
     // Stores the pending change. An edited row is written only in the fields set since edit(),
-    // so other users' changes to other fields stay; a row that another user deleted meanwhile
-    // throws RowDeleted and nothing is written.
+    // so other users' changes to other fields stay. A row that another user deleted meanwhile
+    // throws RowDeleted: nothing is written, and the change, which can no longer be stored
+    // anywhere, is dropped. Any other failure leaves the change pending.
     void post();
     void cancel();
     // What every move does first: posts a changed pending row, cancels an unchanged one.

@@ -91,8 +91,12 @@ void Table::post() {
                 st.run();
                 there = sqlite3_changes(d->db) > 0;
             }
-            if (!there)
+            if (!there) {
+                // The change can never be stored now; kept, it would fail every later move.
+                d->dropChange();
+                d->notifyCurrent();
                 d->rowDeleted();
+            }
         }
         t.commit();
     }

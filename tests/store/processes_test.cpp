@@ -142,8 +142,9 @@ TEST_F(RowOfAnother, DeletedWhileEditedFailsToPostAndWritesNothing) {
     t.setValue("Duration", 9);
     otherDoes({"delete", folder.path(), tables::Schedule, "Pumps"}, "DELETED");
     expectRowDeleted([&] { t.post(); });
-    EXPECT_EQ(t.state(), Table::State::Edit); // what was typed is still there
-    EXPECT_EQ(t.integer("Duration"), 9);
+    EXPECT_EQ(t.state(), Table::State::Browse); // the change has nowhere to go
+    t.next();                                   // and does not stop the next move
+    EXPECT_EQ(t.text("Event"), "Vents");
     EXPECT_EQ(stored(), QStringList({"Alarm 1 ", "Vents 1 "}));
 }
 
@@ -154,7 +155,6 @@ TEST_F(RowOfAnother, DeletedBeforeTheEditKeepsTheValuesShown) {
     EXPECT_EQ(t.date("Start date"), QDate(2024, 2, 1));
     t.setValue("Checklist", "Pump list");
     expectRowDeleted([&] { t.post(); });
-    t.cancel();
     expectRowDeleted([&] { t.remove(); });
     t.refresh();
     EXPECT_EQ(t.recordCount(), 2);

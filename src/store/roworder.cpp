@@ -229,6 +229,13 @@ int RowOrder::readBefore(const RowKey* key, int limit, RowWindow& into,
     return n;
 }
 
+int RowOrder::readLast(int limit, RowWindow& into, const std::vector<int>& fields) {
+    ReadScope scope(*this);
+    const int n = readBefore(nullptr, limit, into, fields);
+    into.setStart(count() - n);
+    return n;
+}
+
 bool RowOrder::readRow(qint64 rowid, RowWindow& into) {
     into.clear();
     sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")

@@ -39,6 +39,8 @@ public:
                   const std::vector<int>& fields);
     // The rows before the row with this key, or the last rows when key is null; in order.
     int readBefore(const RowKey* key, int limit, RowWindow& into, const std::vector<int>& fields);
+    // The last rows, in order, and the number of rows, read together; into knows positions.
+    int readLast(int limit, RowWindow& into, const std::vector<int>& fields);
     // The row with this row number alone, every field; false when there is none.
     bool readRow(qint64 rowid, RowWindow& into);
     bool exists(qint64 rowid);

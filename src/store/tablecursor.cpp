@@ -14,11 +14,11 @@ void Table::first() {
 void Table::last() {
     d->requireOpen();
     finishEdit();
-    const int n = d->order.readBefore(nullptr, WindowRows, d->spare, d->walkFields());
+    const int n = d->order.readLast(WindowRows, d->spare, d->walkFields());
     if (n == 0) {
         d->setEmpty();
     } else {
-        const int total = d->order.count();
+        const int total = d->spare.start() + n;
         d->setWindow(d->spare, n - 1, total - 1);
         d->count = total;
     }

@@ -204,16 +204,19 @@ void TablePrivate::reposition(qint64 rowid, int oldPosition) {
 }
 
 void TablePrivate::reachedEnd(bool last) {
+    if (!last) {       // the current row is the first
+        if (pos > 0) { // rows before it were deleted by another user since it was counted
+            count = -1;
+            notifyRows();
+        }
+        pos = 0;
+        return;
+    }
     if (pos < 0)
         return;
-    if (last && count != pos + 1) {
-        count = pos + 1;
-        notifyRows();
-    } else if (!last && pos != 0) {
-        pos = 0; // rows before were deleted by another user since the position was read
-        count = -1;
-        notifyRows();
-    }
+    if (count >= 0 && count != pos + 1)
+        notifyRows(); // another user added or deleted rows: views learn the new count
+    count = pos + 1;
 }
 
 // --- fields ---

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     try {
         return run(app.arguments().mid(1));
     } catch (const DbError& e) {
-        say(QStringLiteral("ERROR %1 %2").arg(e.code()).arg(e.message()));
+        say(QStringLiteral("ERROR %1 %2").arg(QString::number(e.code()), e.message()));
         waitForLine();
         return 1;
     }

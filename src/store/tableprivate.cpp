@@ -301,7 +301,8 @@ sql::Statement& TablePrivate::updateFor(const std::vector<int>& fields) {
 
 void TablePrivate::beginWrite() {
     requireWritable();
-    if (walMarked && connection::leaveWal(db, title()))
+    // The journal cannot change inside a transaction: the switch waits for the next write.
+    if (walMarked && sqlite3_get_autocommit(db) && connection::leaveWal(db, title()))
         walMarked = false;
 }
 

@@ -15,8 +15,8 @@
 
 namespace korvex::store {
 
-// Rows are read this many at a time in the direction of travel: one statement, one read
-// lock per window instead of per row.
+// Rows are read this many at a time in the direction of travel: one read transaction per
+// window instead of per row.
 constexpr int WindowRows = 256;
 
 class TablePrivate {

@@ -239,4 +239,21 @@ TEST_F(WalMarked, AWriteGoesBackToTheRollbackJournal) {
     EXPECT_EQ(t.recordCount(), 2);
 }
 
+TEST_F(WalMarked, AWriteWhileAnotherHandleReadsStaysInWalUntilAlone) {
+    Table reader, writer;
+    openSchedule(reader);
+    openSchedule(writer);
+    addOccurrence(writer, "Vents", QDate(2024, 2, 1)); // the reader keeps the journal in place
+    reader.refresh();
+    EXPECT_EQ(reader.recordCount(), 2);
+    reader.close();
+    writer.close();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Schedule.DAT", "Schedule.IDX"}));
+    openSchedule(writer);
+    addOccurrence(writer, "Wells", QDate(2024, 3, 1));
+    EXPECT_EQ(journalBytes(), QByteArray("\1\1", 2));
+    EXPECT_EQ(writer.recordCount(), 3);
+}
+
 } // namespace

@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
 
+# The Windows half of the store's system calls is only built on Windows; the cross compiler
+# checks it here so that it cannot rot.
+x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow \
+    -Wold-style-cast -Werror -Isrc src/store/nativefile_windows.cpp
+
 cmake -S . -B build/core -DKORVEX_GUI=OFF -DKORVEX_WERROR=ON -DKORVEX_BENCH=OFF \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/core -j"$jobs"

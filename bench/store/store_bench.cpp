@@ -1,5 +1,6 @@
 // Walks Schedule on EventStart through a table handle and through a raw SQLite statement,
-// and times a series of 99 posted rows in one locked transaction.
+// five runs, each timing both from opening the file to the last row, and prints every run's
+// ratio and their median; then times a series of 99 posted rows in one locked transaction.
 //   bench_store [FOLDER]   (a temporary folder when none is given)
 
 #include "store/catalogue.h"
@@ -10,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace korvex::store;
 
@@ -58,10 +61,10 @@ void openSchedule(Table& t, const QString& folder) {
 }
 
 double walkTable(const QString& folder, Sums& s) {
-    Table t;
-    openSchedule(t, folder);
     QElapsedTimer timer;
     timer.start();
+    Table t;
+    openSchedule(t, folder);
     for (t.first(); !t.eof(); t.next()) {
         s.days += t.date(QStringLiteral("Start date")).toJulianDay();
         s.chars += t.text(QStringLiteral("Event")).size();
@@ -81,6 +84,8 @@ QDate isoDate(sqlite3_stmt* st, int col) {
 }
 
 double walkRaw(const QString& folder, Sums& s) {
+    QElapsedTimer timer;
+    timer.start();
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Schedule.DAT")).constData(), &db,
                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -89,8 +94,6 @@ double walkRaw(const QString& folder, Sums& s) {
                        "SELECT \"Start date\",\"Event\",\"Duration\",\"Time type\",\"Finished\" "
                        "FROM korvex_rows ORDER BY \"Event\",\"Start date\"",
                        -1, &st, nullptr);
-    QElapsedTimer timer;
-    timer.start();
     while (sqlite3_step(st) == SQLITE_ROW) {
         s.days += isoDate(st, 0).toJulianDay();
         s.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
@@ -102,10 +105,9 @@ double walkRaw(const QString& folder, Sums& s) {
                        .size();
         s.days += isoDate(st, 4).isValid() ? 1 : 0;
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return ms;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 double writeSeries(const QString& folder) {
@@ -137,17 +139,23 @@ int main(int argc, char** argv) {
     build(folder);
     std::printf("built Schedule with %d rows in %.0f ms\n", Events * PerEvent,
                 double(timer.elapsed()));
-    double best = 1e300, bestRaw = 1e300;
     Sums a, b;
-    for (int r = 0; r < Rounds; ++r) {
-        best = std::min(best, walkTable(folder, a));
-        bestRaw = std::min(bestRaw, walkRaw(folder, b));
+    walkTable(folder, a); // both walks start from a warm file cache
+    walkRaw(folder, b);
+    std::vector<double> ratios;
+    for (int r = 1; r <= Rounds; ++r) {
+        Sums x, y;
+        const double table = walkTable(folder, x);
+        const double raw = walkRaw(folder, y);
+        if (x.days != y.days || x.chars != y.chars || x.n != y.n)
+            std::printf("warning: the two walks read different values\n");
+        ratios.push_back(table / raw);
+        std::printf("run %d: walk on EventStart, 5 fields: table handle %.1f ms, raw statement "
+                    "%.1f ms, ratio %.2f\n",
+                    r, table, raw, table / raw);
     }
-    if (a.days != b.days || a.chars != b.chars || a.n != b.n)
-        std::printf("warning: the two walks read different values\n");
-    std::printf("walk on EventStart, 5 fields: table handle %.1f ms, raw statement %.1f ms, "
-                "ratio %.2f\n",
-                best, bestRaw, best / bestRaw);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("median ratio of %d runs: %.2f\n", Rounds, ratios[ratios.size() / 2]);
     std::printf("99 rows posted in one locked transaction: %.1f ms\n", writeSeries(folder));
     return 0;
 }

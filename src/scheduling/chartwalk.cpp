@@ -37,12 +37,7 @@ ChartData ChartUpdate(store::Table& schedule, const platform::Clock& clock) {
         if (schedule.recordCount() > 0 && !schedule.eof() && !schedule.bof())
             remembered = schedule.bookmark();
     }
-    if (state == store::Table::State::Edit || state == store::Table::State::Insert) {
-        if (schedule.isModified())
-            schedule.post();
-        else
-            schedule.cancel();
-    }
+    schedule.finishEdit();
     const QString formerIndex = schedule.indexName();
 
     ChartData data;

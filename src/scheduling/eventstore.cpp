@@ -7,17 +7,6 @@ namespace korvex::scheduling {
 
 namespace {
 
-// Stores a changed pending row, drops an unchanged one, as any move of the cursor would.
-void settlePending(store::Table& table) {
-    const store::Table::State state = table.state();
-    if (state != store::Table::State::Edit && state != store::Table::State::Insert)
-        return;
-    if (table.isModified())
-        table.post();
-    else
-        table.cancel();
-}
-
 // Runs work under the handle's write lock, so its posts are stored whole or not at all.
 template <typename Work> auto underLock(store::Table& table, Work&& work) {
     table.lockTable();
@@ -34,7 +23,7 @@ template <typename Work> auto underLock(store::Table& table, Work&& work) {
 } // namespace
 
 OccurrenceSeries saveEvent(store::Table& schedule, const EventEntry& entry) {
-    settlePending(schedule);
+    schedule.finishEdit();
     OccurrenceSeries series = BuildOccurrenceSeries(entry);
     underLock(schedule, [&] {
         for (const OccurrenceRow& row : series.rows) {
@@ -52,12 +41,12 @@ OccurrenceSeries saveEvent(store::Table& schedule, const EventEntry& entry) {
 }
 
 bool eventNameExists(store::Table& schedule, const QString& name) {
-    settlePending(schedule);
+    schedule.finishEdit();
     return schedule.locate(fields::Event, name);
 }
 
 int deleteEvent(store::Table& schedule, const QString& name) {
-    settlePending(schedule);
+    schedule.finishEdit();
     return underLock(schedule, [&] {
         int deleted = 0;
         schedule.first();

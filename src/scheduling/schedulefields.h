@@ -1,17 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "store/catalogue.h"
 
-namespace korvex::scheduling::fields {
+namespace korvex::scheduling {
 
-// Field names of the Schedule table (and of ScheduleM, which copies them).
-inline const QString StartDate = QStringLiteral("Start date");
-inline const QString Event = QStringLiteral("Event");
-inline const QString Checklist = QStringLiteral("Checklist");
-inline const QString Duration = QStringLiteral("Duration");
-inline const QString TimeType = QStringLiteral("Time type");
-inline const QString Postponed = QStringLiteral("Postponed");
-inline const QString Finished = QStringLiteral("Finished");
-inline const QString EndDate = QStringLiteral("End date"); // ScheduleM only
+// Field names of the Schedule table (and of ScheduleM, which copies them), as the store's
+// layouts spell them.
+namespace fields = store::fields;
 
-} // namespace korvex::scheduling::fields
+} // namespace korvex::scheduling

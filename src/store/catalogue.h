@@ -1,17 +1,17 @@
 #pragma once
 
-#include "definitions.h"
+#include "store/definitions.h"
+#include "store/files.h"
 
 #include <QString>
 #include <QStringList>
 
+// The tables of the installation and the two memory tables: their names and layouts, and how
+// memory tables and checklist files are made from them. Above the table handle, which it uses.
+
 namespace korvex::store {
 
 class Table;
-
-// The database name of the process's in-memory database.
-inline const QString MemoryDatabase = QStringLiteral("Memory");
-bool isMemoryName(const QString& databaseName);
 
 // Names of the installation tables and of the two memory tables.
 namespace tables {
@@ -23,6 +23,23 @@ inline const QString Templist = QStringLiteral("Templist");
 inline const QString EventStart = QStringLiteral("EventStart");
 } // namespace tables
 
+// Field names of Schedule, which ScheduleM copies (with an End date of its own), and of the
+// checklist tables.
+namespace fields {
+inline const QString StartDate = QStringLiteral("Start date");
+inline const QString Event = QStringLiteral("Event");
+inline const QString Checklist = QStringLiteral("Checklist");
+inline const QString Duration = QStringLiteral("Duration");
+inline const QString TimeType = QStringLiteral("Time type");
+inline const QString Postponed = QStringLiteral("Postponed");
+inline const QString Finished = QStringLiteral("Finished");
+inline const QString Resource = QStringLiteral("Resource");
+inline const QString Notes = QStringLiteral("Notes");
+inline const QString WorkAmount = QStringLiteral("Work amount");
+inline const QString EndDate = QStringLiteral("End date"); // ScheduleM only
+inline const QString Key = QStringLiteral("Key");
+} // namespace fields
+
 // Layouts of the tables that come with the installation.
 namespace layouts {
 TableDefs schedule();        // 10 fields, index EventStart (Event, Start date)
@@ -31,19 +48,6 @@ TableDefs glist();           // Key, Interval, Object, Check; index Key (not uni
 TableDefs checklistFields(); // the four checklist fields, no index
 TableDefs sourceList();      // Item, Out of service, Interval, Check; no index
 } // namespace layouts
-
-// List name of a file: the file name without its folder, less its last four characters;
-// a name shorter than four characters is left whole.
-QString listName(const QString& fileName);
-
-// Every entry of a folder whose name matches "*.DAT" without regard to letter case, every
-// kind of entry included (hidden files, directories). Full paths, in the file system's order.
-// A missing folder gives an empty list.
-QStringList tableFiles(const QString& folder);
-
-// The entry of folder whose name equals name without regard to letter case: the exact name
-// when it exists, else the first case-insensitive match, else folder/name as given.
-QString resolveFile(const QString& folder, const QString& name);
 
 // Builds a memory table from a template: reads the template's definitions from its file in
 // dataFolder, copies them to target (set to "Memory" / targetName), and empties the target
@@ -54,7 +58,7 @@ void buildMemoryTable(const QString& dataFolder, const QString& templateName, Ta
 // Creates a checklist file at path (NAME.DAT) from the given field definitions, with no
 // index definitions copied, then adds the index named after the list name on Key.
 // Does nothing when the table exists already.
-void createChecklistFile(const QString& path, const QList<FieldDef>& fields);
+void createChecklistFile(const QString& path, const QList<FieldDef>& fieldDefs);
 
 // Creates an empty table at folder/name with the given layout unless it exists.
 // Returns whether it was created.

@@ -29,7 +29,9 @@ int busyHandler(void*, int count) {
     return 1;
 }
 
-sqlite3* openRaw(const QString& path, int flags, const QString& tableName) {
+} // namespace
+
+sqlite3* openFile(const QString& path, int flags, const QString& tableName) {
     sqlite3* db = nullptr;
     const QByteArray native = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(native.constData(), &db,
@@ -47,9 +49,7 @@ sqlite3* openRaw(const QString& path, int flags, const QString& tableName) {
     return db;
 }
 
-} // namespace
-
-int inspect(const QString& datPath, const QString& tableName) {
+int inspect(const QString& datPath, const QString& tableName, bool* wal) {
     const QFileInfo fi(datPath);
     if (!fi.exists())
         throw DbError(ErrorCode::TableNotFound,
@@ -72,6 +72,8 @@ int inspect(const QString& datPath, const QString& tableName) {
         throw DbError(
             ErrorCode::Damaged,
             QStringLiteral("The table '%1' is damaged: the file is cut short").arg(tableName));
+    if (wal) // the read and write versions of the file format: 2 means WAL
+        *wal = head.at(18) == 2 && head.at(19) == 2;
     const QFileInfo journal(datPath + QStringLiteral("-journal"));
     if (journal.exists() && journal.size() > 0)
         return -1; // SQLite rolls the crashed transaction back first
@@ -115,13 +117,31 @@ void configure(sqlite3* db, const QString& tableName) {
     sqlite3_busy_handler(db, busyHandler, nullptr);
     const QString ctx = QStringLiteral("The table '%1' cannot be opened").arg(tableName);
     sql::exec(db, QStringLiteral("PRAGMA trusted_schema=OFF; PRAGMA synchronous=FULL;"), ctx);
-    if (!sqlite3_db_readonly(db, "main"))
-        sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE;"), ctx);
+}
+
+bool leaveWal(sqlite3* db, const QString& tableName) {
+    // One try: waiting would not help while another handle keeps the file open.
+    sqlite3_busy_handler(db, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
+    bool left = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        // A mode that could not be changed is answered with the old one.
+        if (rc == SQLITE_ROW)
+            left =
+                qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete") == 0;
+        rc = sqlite3_finalize(st);
+    }
+    sqlite3_busy_handler(db, busyHandler, nullptr);
+    if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return left;
+    sql::fail(db, rc, QStringLiteral("Writing to table '%1'").arg(tableName));
 }
 
 sqlite3* open(const QString& datPath, bool writable, const QString& tableName, int* version) {
     sqlite3* db =
-        openRaw(datPath, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, tableName);
+        openFile(datPath, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, tableName);
     try {
         configure(db, tableName);
         const QString ctx = QStringLiteral("The table '%1' cannot be opened").arg(tableName);
@@ -140,7 +160,7 @@ sqlite3* open(const QString& datPath, bool writable, const QString& tableName, i
 }
 
 sqlite3* create(const QString& datPath, const QString& tableName) {
-    sqlite3* db = openRaw(datPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, tableName);
+    sqlite3* db = openFile(datPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, tableName);
     try {
         configure(db, tableName);
     } catch (...) {
@@ -157,9 +177,9 @@ void close(sqlite3* db) {
 
 sqlite3* memory() {
     static sqlite3* db = [] {
-        sqlite3* m = openRaw(QStringLiteral(":memory:"),
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
-                             QStringLiteral("Memory"));
+        sqlite3* m = openFile(QStringLiteral(":memory:"),
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
+                              QStringLiteral("Memory"));
         configure(m, QStringLiteral("Memory"));
         sql::exec(m,
                   QStringLiteral("CREATE TABLE korvex_memory(id INTEGER PRIMARY KEY, name TEXT "

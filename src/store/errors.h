@@ -28,6 +28,8 @@ inline constexpr int ReadOnlyTable = 10264;     // write through a read-only han
 inline constexpr int BadDefinition = 10265;     // field or index definitions that cannot be created
 inline constexpr int DuplicateKey = 10266;      // a post would repeat the key of a unique index
 inline constexpr int RecordNotFound = 10267;    // a bookmark or row number that is not in the table
+inline constexpr int RowDeleted = 8708;         // the row to post or delete is gone: another user
+                                                // deleted it
 inline constexpr int Engine = 10000;            // any other SQLite failure, with its text
 } // namespace ErrorCode
 

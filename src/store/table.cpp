@@ -1,5 +1,15 @@
 #include "store/tableprivate.h"
 
+#include "store/files.h"
+#include "store/format.h"
+#include "store/nativefile.h"
+#include "store/upgrade.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace korvex::store {
 
 Table::Table(QObject* parent) : QObject(parent), d(std::make_unique<TablePrivate>(this)) {}
@@ -49,18 +59,18 @@ void Table::setIndexName(const QString& name) {
         d->indexName = name;
         return;
     }
-    d->settle();
+    finishEdit();
     const int old = d->orderIndex;
     d->selectIndex(name);
     d->indexName = name;
-    if (old == d->orderIndex && d->fetch.valid())
+    if (old == d->orderIndex)
         return;
-    const qint64 current = d->pos >= 0 ? d->rowids[d->pos] : 0;
+    const qint64 current = d->currentRowid();
     d->prepareOrder();
-    d->loadOrder();
-    const int p = d->rowids.indexOf(current);
+    if (!d->moveToRow(current))
+        d->moveToFirst();
     d->notifyRows();
-    d->moveTo(p < 0 ? 0 : p);
+    d->notifyCurrent();
 }
 
 QString Table::indexName() const {
@@ -91,11 +101,8 @@ void Table::readDefs() {
     if (d->open)
         return;
     if (d->memory()) {
-        const int id = connection::memoryTable(d->baseName());
-        if (id < 0)
-            d->throwError(ErrorCode::TableNotFound,
-                          QStringLiteral("Table '%1' does not exist").arg(d->title()));
-        d->defs = schema::read(connection::memory(), schema::memoryNames(id), d->title());
+        d->defs =
+            schema::read(connection::memory(), schema::memoryNames(d->memoryTableId()), d->title());
         return;
     }
     const QString dat = d->datPath();
@@ -149,16 +156,17 @@ void Table::createTable() {
     const QString finalPath = QDir(folder).filePath(d->baseName() + QStringLiteral(".DAT"));
     // Built under a name no folder walk picks up, then moved into place in one step, so a
     // crash never leaves half a table.
-    const QString temp =
-        QDir(folder).filePath(QStringLiteral(".%1.creating-%2").arg(d->baseName()).arg(getpid()));
+    const QString temp = QDir(folder).filePath(
+        QStringLiteral(".%1.creating-%2")
+            .arg(d->baseName(), QString::number(QCoreApplication::applicationPid())));
     QFile::remove(temp);
     try {
         connection::Handle h(connection::create(temp, title));
         sql::Transaction t(h.get(), d->ctx("Creating"));
         sql::exec(h.get(),
                   QStringLiteral("PRAGMA application_id=%1; PRAGMA user_version=%2;")
-                      .arg(format::ApplicationId)
-                      .arg(format::CurrentVersion),
+                      .arg(QString::number(format::ApplicationId),
+                           QString::number(format::CurrentVersion)),
                   d->ctx("Creating"));
         schema::create(h.get(), schema::fileNames(), d->defs, title);
         t.commit();
@@ -167,7 +175,7 @@ void Table::createTable() {
         QFile::remove(temp + QStringLiteral("-journal"));
         throw;
     }
-    const QString idx = TablePrivate::idxPathFor(finalPath);
+    const QString idx = companionPath(finalPath);
     if (!QFileInfo::exists(idx)) {
         QFile f(idx);
         if (!f.open(QIODevice::WriteOnly)) {
@@ -177,46 +185,42 @@ void Table::createTable() {
                 QStringLiteral("The table '%1' cannot be created: %2").arg(title, f.errorString()));
         }
     }
-    const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(finalPath);
-    if (::link(from.constData(), to.constData()) != 0) {
-        const int err = errno;
-        QFile::remove(temp);
-        if (err == EEXIST)
-            d->throwError(ErrorCode::TableExists,
-                          QStringLiteral("Table '%1' already exists").arg(title));
-        d->throwError(ErrorCode::IoError, QStringLiteral("The table '%1' cannot be created: %2")
-                                              .arg(title, QString::fromLocal8Bit(strerror(err))));
-    }
+    std::string why;
+    const native::Status moved = native::moveNew(nativePath(temp), nativePath(finalPath), &why);
+    if (moved == native::Status::Ok)
+        return;
     QFile::remove(temp);
+    if (moved == native::Status::Exists)
+        d->throwError(ErrorCode::TableExists,
+                      QStringLiteral("Table '%1' already exists").arg(title));
+    d->throwError(moved == native::Status::Denied ? ErrorCode::ReadOnlyFile : ErrorCode::IoError,
+                  QStringLiteral("The table '%1' cannot be created: %2")
+                      .arg(title, QString::fromLocal8Bit(why.c_str())));
 }
 
 void Table::emptyTable() {
     if (d->open) {
-        d->requireWritable();
-        if (d->state == State::Edit || d->state == State::Insert)
+        d->beginWrite();
+        if (d->editing())
             d->dropChange();
         sql::Transaction t(d->db, d->ctx("Emptying"));
         sql::exec(d->db, QStringLiteral("DELETE FROM %1").arg(d->names.rows()), d->ctx("Emptying"));
         t.commit();
-        d->rowids.clear();
-        d->invalidate();
+        d->setEmpty();
         d->notifyRows();
-        d->moveTo(0);
+        d->notifyCurrent();
         return;
     }
     if (d->memory()) {
-        const int id = connection::memoryTable(d->baseName());
-        if (id < 0)
-            d->throwError(ErrorCode::TableNotFound,
-                          QStringLiteral("Table '%1' does not exist").arg(d->title()));
-        sql::exec(connection::memory(),
-                  QStringLiteral("DELETE FROM %1").arg(schema::memoryNames(id).rows()),
-                  d->ctx("Emptying"));
+        sql::exec(
+            connection::memory(),
+            QStringLiteral("DELETE FROM %1").arg(schema::memoryNames(d->memoryTableId()).rows()),
+            d->ctx("Emptying"));
         return;
     }
     connection::Handle h;
     IdxLock l;
-    d->openWork(h, l, IdxLock::Kind::Shared, true);
+    d->openWrite(h, l, IdxLock::Kind::Shared);
     sql::Transaction t(h.get(), d->ctx("Emptying"));
     sql::exec(h.get(), QStringLiteral("DELETE FROM %1").arg(schema::fileNames().rows()),
               d->ctx("Emptying"));
@@ -227,10 +231,7 @@ void Table::emptyTable() {
 void Table::deleteTable() {
     close();
     if (d->memory()) {
-        const int id = connection::memoryTable(d->baseName());
-        if (id < 0)
-            d->throwError(ErrorCode::TableNotFound,
-                          QStringLiteral("Table '%1' does not exist").arg(d->title()));
+        const int id = d->memoryTableId();
         sqlite3* m = connection::memory();
         sql::Transaction t(m, d->ctx("Deleting"));
         schema::drop(m, schema::memoryNames(id), d->title());
@@ -241,8 +242,7 @@ void Table::deleteTable() {
     const QString dat = d->datPath();
     const QFileInfo fi(dat);
     if (!fi.exists())
-        d->throwError(ErrorCode::TableNotFound,
-                      QStringLiteral("Table '%1' does not exist").arg(d->title()));
+        d->notFound();
     if (isReadOnlyPath(fi.absolutePath()))
         d->throwError(ErrorCode::ReadOnlyFile,
                       QStringLiteral("The table '%1' cannot be deleted: the folder is read-only")
@@ -251,7 +251,7 @@ void Table::deleteTable() {
         d->throwError(ErrorCode::NotATable,
                       QStringLiteral("The table '%1' cannot be deleted: '%2' is a folder")
                           .arg(d->title(), fi.fileName()));
-    const QString idx = TablePrivate::idxPathFor(dat);
+    const QString idx = companionPath(dat);
     IdxLock l;
     l.acquire(idx, IdxLock::Kind::Exclusive, d->title());
     if (!QFile::remove(dat))
@@ -281,22 +281,18 @@ void Table::addIndex(const QString& name, const QString& field) {
         return defs;
     };
     if (d->open) {
-        d->requireWritable();
+        d->beginWrite();
         d->defs = apply(d->db, d->names, d->defs);
         return;
     }
     if (d->memory()) {
-        const int id = connection::memoryTable(d->baseName());
-        if (id < 0)
-            d->throwError(ErrorCode::TableNotFound,
-                          QStringLiteral("Table '%1' does not exist").arg(d->title()));
-        const schema::Names n = schema::memoryNames(id);
+        const schema::Names n = schema::memoryNames(d->memoryTableId());
         d->defs = apply(connection::memory(), n, schema::read(connection::memory(), n, d->title()));
         return;
     }
     connection::Handle h;
     IdxLock l;
-    d->openWork(h, l, IdxLock::Kind::Exclusive, true);
+    d->openWrite(h, l, IdxLock::Kind::Exclusive);
     d->defs =
         apply(h.get(), schema::fileNames(), schema::read(h.get(), schema::fileNames(), d->title()));
 }
@@ -305,7 +301,7 @@ void Table::upgradeTable() {
     close();
     if (d->memory())
         return;
-    upgrade::upgradeFile(d->datPath(), TablePrivate::idxPathFor(d->datPath()), d->title());
+    upgrade::upgradeFile(d->datPath(), companionPath(d->datPath()), d->title());
 }
 
 void Table::open() {
@@ -313,10 +309,7 @@ void Table::open() {
         return;
     try {
         if (d->memory()) {
-            const int id = connection::memoryTable(d->baseName());
-            if (id < 0)
-                d->throwError(ErrorCode::TableNotFound,
-                              QStringLiteral("Table '%1' does not exist").arg(d->title()));
+            const int id = d->memoryTableId();
             d->db = connection::memory();
             d->names = schema::memoryNames(id);
             d->fileReadOnly = false;
@@ -331,7 +324,7 @@ void Table::open() {
             d->openWork(d->fileDb, d->lock,
                         d->mode == OpenMode::Exclusive ? IdxLock::Kind::Exclusive
                                                        : IdxLock::Kind::Shared,
-                        !ro);
+                        !ro, &d->walMarked);
             d->db = d->fileDb.get();
             d->names = schema::fileNames();
             d->fileReadOnly = ro;
@@ -341,7 +334,8 @@ void Table::open() {
         d->defs = schema::read(d->db, d->names, d->title());
         d->selectIndex(d->indexName);
         d->prepareOrder();
-        d->loadOrder();
+        d->count = -1;
+        d->moveToFirst();
     } catch (...) {
         d->closeAll();
         throw;
@@ -349,7 +343,7 @@ void Table::open() {
     d->open = true;
     d->setState(State::Browse);
     d->notifyRows();
-    d->moveTo(0);
+    d->notifyCurrent();
 }
 
 void Table::close() {
@@ -366,7 +360,7 @@ bool Table::isOpen() const {
 }
 
 void Table::lockTable() {
-    d->requireWritable();
+    d->beginWrite();
     if (d->locked)
         return;
     if (sqlite3_get_autocommit(d->db)) {
@@ -386,7 +380,7 @@ void Table::lockTable() {
 void Table::unlockTable() {
     if (!d->locked)
         return;
-    d->settle();
+    finishEdit();
     if (d->ownsLockTxn)
         sql::exec(d->db, QStringLiteral("COMMIT"), d->ctx("Storing the locked work of"));
     d->locked = d->ownsLockTxn = false;
@@ -395,15 +389,14 @@ void Table::unlockTable() {
 void Table::rollbackLock() {
     if (!d->locked)
         return;
-    if (d->state == State::Edit || d->state == State::Insert)
+    if (d->editing())
         d->dropChange();
     if (d->ownsLockTxn)
         sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
     d->locked = d->ownsLockTxn = false;
-    const int oldPos = d->pos;
-    d->loadOrder();
+    d->reposition(d->currentRowid(), d->cur >= 0 ? d->position() : 0);
     d->notifyRows();
-    d->moveTo(oldPos);
+    d->notifyCurrent();
 }
 
 bool Table::isLocked() const {

@@ -24,6 +24,10 @@ class TablePrivate;
 // current row; post() stores it (one transaction). A changed row is also posted by any move,
 // search, index switch or refresh; an unchanged new row is dropped then. close() drops
 // pending changes. Every failure throws DbError.
+//
+// Rows are read a window at a time in the current order, straight from the table: rows that
+// other handles or processes posted show at the latest after refresh(), and a walk may meet
+// them earlier.
 class Table : public QObject {
     Q_OBJECT
 public:
@@ -116,9 +120,15 @@ public:
     void edit();
     void append(); // new row; emits beforeInsert, then newRecord
     void insert(); // same as append: where a new row stands is decided by its key values
+    // Stores the pending change. An edited row is written only in the fields set since edit(),
+    // so other users' changes to other fields stay. A row that another user deleted meanwhile
+    // throws RowDeleted: nothing is written, and the change, which can no longer be stored
+    // anywhere, is dropped. Any other failure leaves the change pending.
     void post();
     void cancel();
-    void remove(); // deletes the current row
+    // What every move does first: posts a changed pending row, cancels an unchanged one.
+    void finishEdit();
+    void remove(); // deletes the current row; RowDeleted when another user deleted it
 
     // --- fields of the current row ---
     int fieldCount() const;

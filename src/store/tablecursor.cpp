@@ -6,34 +6,74 @@ namespace korvex::store {
 
 void Table::first() {
     d->requireOpen();
-    d->settle();
-    d->moveTo(0);
+    finishEdit();
+    d->moveToFirst();
+    d->notifyCurrent();
 }
 
 void Table::last() {
     d->requireOpen();
-    d->settle();
-    d->moveTo(int(d->rowids.size()) - 1);
+    finishEdit();
+    const int n = d->order.readLast(WindowRows, d->spare, d->walkFields());
+    if (n == 0) {
+        d->setEmpty();
+    } else {
+        const int total = d->spare.start() + n;
+        d->setWindow(d->spare, n - 1, total - 1);
+        d->count = total;
+    }
+    d->notifyCurrent();
 }
 
 void Table::next() {
     d->requireOpen();
-    d->settle();
-    if (d->pos + 1 >= d->rowids.size()) {
+    finishEdit();
+    if (d->cur < 0) {
         d->eof = true;
         return;
     }
-    d->moveTo(d->pos + 1);
+    if (d->cur + 1 < d->rows.size()) {
+        ++d->cur;
+        if (d->pos >= 0)
+            ++d->pos;
+        d->eof = d->bof = false;
+        d->notifyCurrent();
+        return;
+    }
+    if (d->order.readAfter(d->order.keyOf(d->rows, d->cur), false, WindowRows, d->spare,
+                           d->walkFields()) == 0) {
+        d->eof = true;
+        d->reachedEnd(true);
+        return;
+    }
+    d->setWindow(d->spare, 0, d->pos >= 0 ? d->pos + 1 : -1);
+    d->notifyCurrent();
 }
 
 void Table::prior() {
     d->requireOpen();
-    d->settle();
-    if (d->pos <= 0) {
+    finishEdit();
+    if (d->cur < 0) {
         d->bof = true;
         return;
     }
-    d->moveTo(d->pos - 1);
+    if (d->cur > 0) {
+        --d->cur;
+        if (d->pos > 0)
+            --d->pos;
+        d->eof = d->bof = false;
+        d->notifyCurrent();
+        return;
+    }
+    const RowKey key = d->order.keyOf(d->rows, d->cur);
+    const int n = d->order.readBefore(&key, WindowRows, d->spare, d->walkFields());
+    if (n == 0) {
+        d->bof = true;
+        d->reachedEnd(false);
+        return;
+    }
+    d->setWindow(d->spare, n - 1, d->pos > 0 ? d->pos - 1 : -1);
+    d->notifyCurrent();
 }
 
 bool Table::eof() const {
@@ -42,67 +82,83 @@ bool Table::eof() const {
 bool Table::bof() const {
     return d->bof;
 }
+
+// Both are read from the table when first asked for after a move. Views ask from Qt's
+// painting and signals, where nothing may be thrown: a failed read (another user's write held
+// the file beyond the retries) answers 0, and the next move reports the failure.
 int Table::recordCount() const {
-    return d->open ? int(d->rowids.size()) : 0;
+    if (!d->open)
+        return 0;
+    if (d->count < 0) {
+        try {
+            d->count = d->order.count();
+        } catch (const DbError&) {
+            return 0;
+        }
+    }
+    return d->count;
 }
+
 int Table::recNo() const {
-    return d->pos + 1;
+    if (!d->open)
+        return 0;
+    try {
+        return d->position() + 1;
+    } catch (const DbError&) {
+        return 0;
+    }
 }
 
 void Table::setRecNo(int recNo) {
     d->requireOpen();
-    d->settle();
-    if (recNo < 1 || recNo > d->rowids.size())
-        d->throwError(ErrorCode::RecordNotFound,
-                      QStringLiteral("Row %1 is not in table '%2'").arg(recNo).arg(d->title()));
-    d->moveTo(recNo - 1);
+    finishEdit();
+    if (recNo < 1 || !d->moveToPosition(recNo - 1))
+        d->throwError(
+            ErrorCode::RecordNotFound,
+            QStringLiteral("Row %1 is not in table '%2'").arg(QString::number(recNo), d->title()));
+    d->notifyCurrent();
 }
 
 void Table::refresh() {
     d->requireOpen();
-    d->settle();
-    const qint64 current = d->pos >= 0 ? d->rowids[d->pos] : 0;
-    const int oldPos = d->pos;
-    d->loadOrder();
-    const int p = d->rowids.indexOf(current);
+    finishEdit();
+    d->reposition(d->currentRowid(), d->cur >= 0 ? d->position() : 0);
     d->notifyRows();
-    d->moveTo(p >= 0 ? p : oldPos);
+    d->notifyCurrent();
 }
 
 Table::Bookmark Table::bookmark() const {
-    if (d->state == State::Insert || d->pos < 0)
+    if (d->state == State::Insert)
         return 0;
-    return d->rowids[d->pos];
+    return d->currentRowid();
 }
 
 bool Table::bookmarkValid(Bookmark b) const {
-    return b != 0 && d->rowids.contains(b);
+    return d->open && b != 0 && d->order.exists(b);
 }
 
 void Table::gotoBookmark(Bookmark b) {
     d->requireOpen();
-    d->settle();
-    const int p = b != 0 ? int(d->rowids.indexOf(b)) : -1;
-    if (p < 0)
+    finishEdit();
+    if (!d->moveToRow(b))
         d->throwError(
             ErrorCode::RecordNotFound,
             QStringLiteral("The remembered row of table '%1' no longer exists").arg(d->title()));
-    d->moveTo(p);
+    d->notifyCurrent();
 }
 
 bool Table::findKey(const QVariantList& keys) {
     d->requireOpen();
-    d->settle();
+    finishEdit();
     if (d->orderIndex < 0)
         d->throwError(ErrorCode::IndexNotFound,
                       QStringLiteral("No index of table '%1' is selected").arg(d->title()));
     const IndexDef& ix = d->defs.indexes[d->orderIndex];
     if (keys.isEmpty() || keys.size() > ix.fields.size())
-        d->throwError(ErrorCode::InvalidValue,
-                      QStringLiteral("The index '%1' has %2 key fields, %3 values given")
-                          .arg(ix.name)
-                          .arg(ix.fields.size())
-                          .arg(keys.size()));
+        d->throwError(
+            ErrorCode::InvalidValue,
+            QStringLiteral("The index '%1' has %2 key fields, %3 values given")
+                .arg(ix.name, QString::number(ix.fields.size()), QString::number(keys.size())));
     QStringList where;
     QVariantList stored;
     for (int k = 0; k < keys.size(); ++k) {
@@ -110,30 +166,12 @@ bool Table::findKey(const QVariantList& keys) {
         where << sql::quoteId(f.name) + QStringLiteral(" IS ?");
         stored << values::toStorage(f, keys[k], d->title());
     }
-    sql::Statement s(d->db,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                         .arg(d->rowidName, d->names.rows(), where.join(QStringLiteral(" AND ")),
-                              schema::orderBy(d->defs, d->orderIndex)),
-                     d->ctx("Searching"));
-    for (int k = 0; k < stored.size(); ++k)
-        s.bind(k + 1, stored[k]);
-    if (!s.step())
-        return false;
-    const qint64 rowid = s.int64(0);
-    s.reset();
-    int p = int(d->rowids.indexOf(rowid));
-    if (p < 0) { // added by another handle since the order was read
-        d->loadOrder();
-        p = int(d->rowids.indexOf(rowid));
-        d->notifyRows();
-    }
-    d->moveTo(p);
-    return true;
+    return d->find(where.join(QStringLiteral(" AND ")), stored);
 }
 
 bool Table::locate(const QString& field, const QVariant& value) {
     d->requireOpen();
-    d->settle();
+    finishEdit();
     const int c = d->fieldPos(field);
     QVariant stored;
     try {
@@ -141,24 +179,7 @@ bool Table::locate(const QString& field, const QVariant& value) {
     } catch (const DbError&) {
         return false; // no row can hold a value the field cannot take
     }
-    sql::Statement s(d->db,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS ? ORDER BY %4 LIMIT 1")
-                         .arg(d->rowidName, d->names.rows(), sql::quoteId(d->defs.fields[c].name),
-                              schema::orderBy(d->defs, d->orderIndex)),
-                     d->ctx("Searching"));
-    s.bind(1, stored);
-    if (!s.step())
-        return false;
-    const qint64 rowid = s.int64(0);
-    s.reset();
-    int p = int(d->rowids.indexOf(rowid));
-    if (p < 0) {
-        d->loadOrder();
-        p = int(d->rowids.indexOf(rowid));
-        d->notifyRows();
-    }
-    d->moveTo(p);
-    return true;
+    return d->find(sql::quoteId(d->defs.fields[c].name) + QStringLiteral(" IS ?"), {stored});
 }
 
 } // namespace korvex::store

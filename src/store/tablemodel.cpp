@@ -16,15 +16,21 @@ TableModel::TableModel(Table* table, QObject* parent)
 void TableModel::setColumns(const QList<Column>& columns) {
     beginResetModel();
     m_columns = columns;
-    m_fieldIndexes.clear();
+    resolveFields();
     endResetModel();
 }
 
 void TableModel::reset() {
     beginResetModel();
-    m_fieldIndexes.clear();
+    resolveFields(); // the handle may have opened another table
     endResetModel();
     onCurrentChanged();
+}
+
+void TableModel::resolveFields() {
+    m_fieldIndexes.clear();
+    for (const Column& c : m_columns)
+        m_fieldIndexes << (m_table ? m_table->defs().fieldIndex(c.field) : -1);
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const {
@@ -50,8 +56,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole)
         return QVariant();
-    const int field = m_table->defs().fieldIndex(m_columns[index.column()].field);
-    if (field < 0)
+    const int field = m_fieldIndexes.value(index.column(), -1);
+    if (field < 0 || field >= m_table->fieldCount())
         return QVariant();
     QVariant v;
     try {

@@ -52,13 +52,14 @@ signals:
 
 private:
     void reset();
+    void resolveFields();
     void onCurrentChanged();
     void onFieldChanged(const QString& field);
     int fieldColumn(const QString& field) const;
 
     QPointer<Table> m_table;
     QList<Column> m_columns;
-    QList<int> m_fieldIndexes; // per column, resolved when the handle opens
+    QList<int> m_fieldIndexes; // per column, -1 for a field the table lacks
     QPointer<QItemSelectionModel> m_selection;
     bool m_editable = false;
     bool m_syncing = false;

@@ -2,6 +2,7 @@
 
 #include "store/connection.h"
 #include "store/errors.h"
+#include "store/files.h"
 #include "store/format.h"
 #include "store/idxlock.h"
 #include "store/schema.h"
@@ -16,27 +17,19 @@ namespace korvex::store::upgrade {
 
 namespace {
 
+const struct {
+    const char* code;
+    FieldType type;
+} Version1Types[] = {{"I", FieldType::Integer},
+                     {"A", FieldType::Text},
+                     {"D", FieldType::Date},
+                     {"L", FieldType::Boolean},
+                     {"M", FieldType::Memo}};
+
 [[noreturn]] void damaged(const QString& tableName, const QString& why) {
     throw DbError(
         ErrorCode::Damaged,
         QStringLiteral("The table '%1' is damaged and cannot be upgraded: %2").arg(tableName, why));
-}
-
-bool oldType(const QString& code, FieldType* t) {
-    static const struct {
-        const char* code;
-        FieldType type;
-    } map[] = {{"I", FieldType::Integer},
-               {"A", FieldType::Text},
-               {"D", FieldType::Date},
-               {"L", FieldType::Boolean},
-               {"M", FieldType::Memo}};
-    for (const auto& m : map)
-        if (code == QLatin1String(m.code)) {
-            *t = m.type;
-            return true;
-        }
-    return false;
 }
 
 TableDefs readVersion1Defs(sqlite3* db, const QString& tableName) {
@@ -51,7 +44,7 @@ TableDefs readVersion1Defs(sqlite3* db, const QString& tableName) {
         if (kind == QLatin1String("F")) {
             FieldDef f;
             f.name = s.text(1);
-            if (!oldType(s.text(2), &f.type))
+            if (!version1Type(s.text(2), &f.type))
                 damaged(tableName, QStringLiteral("the field '%1' has the unknown type '%2'")
                                        .arg(f.name, s.text(2)));
             f.size = f.type == FieldType::Text ? int(s.int64(3)) : 0;
@@ -84,7 +77,8 @@ QVariant convertVersion1(const FieldDef& f, const QVariant& v, const QString& ta
     if (!v.isValid() || v.isNull())
         return QVariant();
     auto bad = [&](const QString& why) {
-        damaged(tableName, QStringLiteral("row %1, field '%2': %3").arg(row).arg(f.name, why));
+        damaged(tableName,
+                QStringLiteral("row %1, field '%2': %3").arg(QString::number(row), f.name, why));
     };
     const bool isInt = v.typeId() == QMetaType::LongLong;
     switch (f.type) {
@@ -146,8 +140,25 @@ void version1To2(sqlite3* db, const QString& tableName) {
 
 } // namespace
 
+QString version1TypeCode(FieldType type) {
+    for (const auto& m : Version1Types)
+        if (m.type == type)
+            return QLatin1String(m.code);
+    return QString();
+}
+
+bool version1Type(const QString& code, FieldType* type) {
+    for (const auto& m : Version1Types)
+        if (code == QLatin1String(m.code)) {
+            *type = m.type;
+            return true;
+        }
+    return false;
+}
+
 void upgradeFile(const QString& datPath, const QString& idxPath, const QString& tableName) {
-    const int seen = connection::inspect(datPath, tableName);
+    bool wal = false;
+    const int seen = connection::inspect(datPath, tableName, &wal);
     if (seen == format::CurrentVersion)
         return;
     if (seen >= 0 && (seen < format::OldestUpgradable || seen > format::CurrentVersion))
@@ -166,6 +177,8 @@ void upgradeFile(const QString& datPath, const QString& idxPath, const QString& 
     if (version < format::OldestUpgradable || version > format::CurrentVersion)
         connection::requireCurrent(version, tableName);
     sqlite3* db = h.get();
+    if (wal)
+        connection::leaveWal(db, tableName);
     const QString ctx = QStringLiteral("Upgrading table '%1'").arg(tableName);
     try {
         // Every step runs in one transaction: a failure or a crash leaves the old table.

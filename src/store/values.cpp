@@ -118,26 +118,95 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
     return QVariant();
 }
 
-QVariant fromColumn(sqlite3_stmt* stmt, int col, FieldType type) {
-    const int ct = sqlite3_column_type(stmt, col);
-    if (ct == SQLITE_NULL)
+QVariant decode(FieldType type, const Stored& v) {
+    if (v.type == SQLITE_NULL)
         return QVariant();
+    if (v.type == SQLITE_INTEGER) {
+        switch (type) {
+        case FieldType::Integer:
+            return QVariant(int(v.i));
+        case FieldType::Boolean:
+            return QVariant(v.i != 0);
+        case FieldType::Date:
+            return QVariant();
+        case FieldType::Text:
+        case FieldType::Memo:
+            return QVariant(QString::number(v.i));
+        }
+    }
+    // Text, and anything else by its text.
     switch (type) {
-    case FieldType::Integer:
-        return QVariant(int(sqlite3_column_int64(stmt, col)));
-    case FieldType::Boolean:
-        return QVariant(sqlite3_column_int64(stmt, col) != 0);
     case FieldType::Date: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-        const QDate d = parseIsoDate(p, sqlite3_column_bytes(stmt, col));
+        const QDate d = parseIsoDate(v.bytes, v.len);
         return d.isValid() ? QVariant(d) : QVariant();
     }
+    case FieldType::Integer:
+        return QVariant(QByteArray(v.bytes, v.len).toInt());
+    case FieldType::Boolean:
+        return QVariant(QByteArray(v.bytes, v.len).toInt() != 0);
     case FieldType::Text:
     case FieldType::Memo:
         break;
     }
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-    return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, col)));
+    return QVariant(QString::fromUtf8(v.bytes, v.len));
+}
+
+QString textOf(FieldType type, const Stored& v) {
+    if (v.type == SQLITE_NULL)
+        return QString(QLatin1String(""));
+    if (v.type == SQLITE_TEXT) {
+        if (type == FieldType::Text || type == FieldType::Memo)
+            return QString::fromUtf8(v.bytes, v.len);
+        if (type == FieldType::Date) // a valid date is stored as its ISO text already
+            return parseIsoDate(v.bytes, v.len).isValid() ? QString::fromLatin1(v.bytes, v.len)
+                                                          : QString(QLatin1String(""));
+    }
+    if (v.type == SQLITE_INTEGER && type == FieldType::Integer)
+        return QString::number(int(v.i));
+    return textOf(decode(type, v));
+}
+
+int integerOf(FieldType type, const Stored& v) {
+    if (v.type == SQLITE_INTEGER && type == FieldType::Integer)
+        return int(v.i);
+    if (v.type == SQLITE_NULL)
+        return 0;
+    return integerOf(decode(type, v));
+}
+
+QDate dateOf(FieldType type, const Stored& v) {
+    if (v.type == SQLITE_TEXT && type == FieldType::Date)
+        return parseIsoDate(v.bytes, v.len);
+    if (v.type == SQLITE_NULL)
+        return QDate();
+    return dateOf(decode(type, v));
+}
+
+QString textOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return isoDate(v.toDate());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.isValid() ? v.toString() : QString(QLatin1String(""));
+    }
+}
+
+int integerOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return 0;
+    return v.toInt();
+}
+
+QDate dateOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QString) {
+        const QByteArray u = v.toString().toUtf8();
+        return parseIsoDate(u.constData(), int(u.size()));
+    }
+    return QDate();
 }
 
 QString typeWord(FieldType t) {
@@ -165,10 +234,6 @@ bool typeFromWord(const QString& word, FieldType* t) {
         }
     return false;
 }
-
-} // namespace korvex::store::values
-
-namespace korvex::store::values {
 
 QVariant fromStorage(FieldType type, const QVariant& stored) {
     if (!stored.isValid() || stored.isNull())

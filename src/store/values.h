@@ -15,8 +15,29 @@ namespace korvex::store::values {
 // date, or that is longer than the field.
 QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName);
 
+// One column of a row as SQLite gave it. Text and blob bytes are not copied (a real number
+// carries SQLite's text of it too); they live as long as whatever holds the row.
+struct Stored {
+    int type = SQLITE_NULL;
+    qint64 i = 0;
+    double f = 0;
+    const char* bytes = nullptr;
+    int len = 0;
+};
+
 // The caller's form of a stored column: null QVariant, int, QString, QDate or bool.
-QVariant fromColumn(sqlite3_stmt* stmt, int col, FieldType type);
+QVariant decode(FieldType type, const Stored& v);
+// Typed reads that skip the QVariant where they can; the same results as the QVariant forms
+// below applied to decode().
+QString textOf(FieldType type, const Stored& v);
+int integerOf(FieldType type, const Stored& v);
+QDate dateOf(FieldType type, const Stored& v);
+
+// Reads of a value in the caller's form: text ("" when empty, dates as yyyy-MM-dd, booleans
+// True/False), integer (0 when empty or a date), date (the null QDate when empty).
+QString textOf(const QVariant& v);
+int integerOf(const QVariant& v);
+QDate dateOf(const QVariant& v);
 
 // yyyy-MM-dd without the cost of a general parser; the null QDate when it is not one.
 QDate parseIsoDate(const char* s, int len);
@@ -25,9 +46,7 @@ QString isoDate(QDate d);
 QString typeWord(FieldType t);
 bool typeFromWord(const QString& word, FieldType* t);
 
-} // namespace korvex::store::values
-
-namespace korvex::store::values {
 // The caller's form of a stored value (see toStorage).
 QVariant fromStorage(FieldType type, const QVariant& stored);
+
 } // namespace korvex::store::values

@@ -187,4 +187,73 @@ TEST(ReadOnlyHandle, RefusesChanges) {
     }
 }
 
+// A sound table that an SQLite tool left in WAL journal mode (header bytes 18 and 19).
+class WalMarked : public ScheduleFolder {
+protected:
+    void SetUp() override {
+        ScheduleFolder::SetUp();
+        Table t;
+        openSchedule(t);
+        addOccurrence(t, "Pumps", QDate(2024, 1, 1));
+        t.close();
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(folder.file("Schedule.DAT")).constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(journalBytes(), QByteArray("\2\2", 2));
+    }
+    QByteArray journalBytes() {
+        return korvex::test::readFile(folder.file("Schedule.DAT")).mid(18, 2);
+    }
+};
+
+TEST_F(WalMarked, ReadingLeavesEveryFileAsItWas) {
+    const auto before = korvex::test::snapshot(folder.path());
+    for (Table::OpenMode mode : {Table::OpenMode::ReadOnly, Table::OpenMode::Shared}) {
+        Table t;
+        openSchedule(t, tables::EventStart, mode);
+        EXPECT_EQ(t.text("Event"), "Pumps");
+        EXPECT_TRUE(t.findKey({"Pumps"}));
+        t.last();
+        EXPECT_EQ(t.recordCount(), 1);
+        t.close();
+        EXPECT_EQ(korvex::test::snapshot(folder.path()), before);
+    }
+    Table defs;
+    defs.setDatabaseName(folder.path());
+    defs.setTableName(tables::Schedule);
+    defs.readDefs();
+    EXPECT_EQ(defs.defs(), layouts::schedule());
+    EXPECT_EQ(korvex::test::snapshot(folder.path()), before);
+}
+
+TEST_F(WalMarked, AWriteGoesBackToTheRollbackJournal) {
+    Table t;
+    openSchedule(t);
+    addOccurrence(t, "Vents", QDate(2024, 2, 1));
+    t.close();
+    EXPECT_EQ(journalBytes(), QByteArray("\1\1", 2));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Schedule.DAT", "Schedule.IDX"}));
+    openSchedule(t, tables::EventStart, Table::OpenMode::ReadOnly);
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_F(WalMarked, AWriteWhileAnotherHandleReadsStaysInWalUntilAlone) {
+    Table reader, writer;
+    openSchedule(reader);
+    openSchedule(writer);
+    addOccurrence(writer, "Vents", QDate(2024, 2, 1)); // the reader keeps the journal in place
+    reader.refresh();
+    EXPECT_EQ(reader.recordCount(), 2);
+    reader.close();
+    writer.close();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Schedule.DAT", "Schedule.IDX"}));
+    openSchedule(writer);
+    addOccurrence(writer, "Wells", QDate(2024, 3, 1));
+    EXPECT_EQ(journalBytes(), QByteArray("\1\1", 2));
+    EXPECT_EQ(writer.recordCount(), 3);
+}
+
 } // namespace

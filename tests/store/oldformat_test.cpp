@@ -35,7 +35,7 @@ QList<QVariantList> sampleRows(const TableDefs& defs, int count) {
                 row << QString("Memo \"%1\"\nline").arg(r);
                 break;
             case FieldType::Text:
-                row << QString("%1'%2").arg(r).arg(f.name).left(f.size);
+                row << QString("%1'%2").arg(QString::number(r), f.name).left(f.size);
                 break;
             }
         }

@@ -5,6 +5,8 @@
 
 #include "store/errors.h"
 
+#include <functional>
+
 using namespace korvex::store;
 using korvex::test::HelperProcess;
 using korvex::test::ScheduleFolder;
@@ -96,6 +98,77 @@ TEST_F(ScheduleFolder, WriteLockHeldBrieflyIsWaitedFor) {
     t.refresh();
     EXPECT_EQ(t.recordCount(), 2);
     EXPECT_TRUE(t.locate("Event", "Locked"));
+}
+
+// A row that another process deletes or changes while this one edits it.
+class RowOfAnother : public ScheduleFolder {
+protected:
+    void SetUp() override {
+        ScheduleFolder::SetUp();
+        openSchedule(t);
+        addOccurrence(t, "Alarm", QDate(2024, 1, 1));
+        addOccurrence(t, "Pumps", QDate(2024, 2, 1), 2);
+        addOccurrence(t, "Vents", QDate(2024, 3, 1));
+        ASSERT_TRUE(t.locate("Event", "Pumps"));
+    }
+    void otherDoes(const QStringList& args, const char* answer) {
+        HelperProcess other(args);
+        ASSERT_EQ(other.readLine(), answer);
+    }
+    // Every row as this process reads it afresh: event, duration, checklist.
+    QStringList stored() {
+        Table fresh;
+        openSchedule(fresh);
+        QStringList out;
+        for (fresh.first(); !fresh.eof(); fresh.next())
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(fresh.text("Event"), fresh.text("Duration"), fresh.text("Checklist"));
+        return out;
+    }
+    static void expectRowDeleted(const std::function<void()>& step) {
+        try {
+            step();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::RowDeleted);
+            EXPECT_EQ(e.message(), "The row was deleted by another user (table 'Schedule')");
+        }
+    }
+    Table t;
+};
+
+TEST_F(RowOfAnother, DeletedWhileEditedFailsToPostAndWritesNothing) {
+    t.edit();
+    t.setValue("Duration", 9);
+    otherDoes({"delete", folder.path(), tables::Schedule, "Pumps"}, "DELETED");
+    expectRowDeleted([&] { t.post(); });
+    EXPECT_EQ(t.state(), Table::State::Browse); // the change has nowhere to go
+    t.next();                                   // and does not stop the next move
+    EXPECT_EQ(t.text("Event"), "Vents");
+    EXPECT_EQ(stored(), QStringList({"Alarm 1 ", "Vents 1 "}));
+}
+
+TEST_F(RowOfAnother, DeletedBeforeTheEditKeepsTheValuesShown) {
+    otherDoes({"delete", folder.path(), tables::Schedule, "Pumps"}, "DELETED");
+    t.edit(); // the row shown is not read back as empty
+    EXPECT_EQ(t.text("Event"), "Pumps");
+    EXPECT_EQ(t.date("Start date"), QDate(2024, 2, 1));
+    t.setValue("Checklist", "Pump list");
+    expectRowDeleted([&] { t.post(); });
+    expectRowDeleted([&] { t.remove(); });
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(stored(), QStringList({"Alarm 1 ", "Vents 1 "}));
+}
+
+TEST_F(RowOfAnother, ChangedWhileEditedKeepsTheOtherField) {
+    t.edit();
+    t.setValue("Duration", 9);
+    otherDoes({"change", folder.path(), tables::Schedule, "Pumps", "Checklist", "Other list"},
+              "CHANGED");
+    t.post();
+    EXPECT_EQ(t.text("Checklist"), "Other list"); // the row as stored now
+    EXPECT_EQ(stored(), QStringList({"Alarm 1 ", "Pumps 9 Other list", "Vents 1 "}));
 }
 
 } // namespace

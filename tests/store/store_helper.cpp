@@ -4,6 +4,9 @@
 //   store_helper lock FOLDER TABLE MS        lockTable, hold MS milliseconds (-1: until told)
 //   store_helper posts FOLDER TABLE N        append N rows, "POSTED i" after each post
 //   store_helper copy FOLDER FROM TO         copy every row under lockTable, "COPYING i"
+//   store_helper delete FOLDER TABLE EVENT   delete the first row of the event, "DELETED"
+//   store_helper change FOLDER TABLE EVENT FIELD VALUE
+//                                            set a field of the event's first row, "CHANGED"
 
 #include "store/catalogue.h"
 #include "store/errors.h"
@@ -102,6 +105,25 @@ int run(const QStringList& a) {
         waitForLine();
         return 0;
     }
+    if (cmd == QLatin1String("delete") || cmd == QLatin1String("change")) {
+        Table t;
+        openOn(t, a.value(1), a.value(2), Table::OpenMode::Shared);
+        if (!t.locate(QStringLiteral("Event"), a.value(3))) {
+            say(QStringLiteral("MISSING"));
+            return 1;
+        }
+        if (cmd == QLatin1String("delete")) {
+            t.remove();
+            say(QStringLiteral("DELETED"));
+        } else {
+            t.edit();
+            t.setValue(a.value(4), a.value(5));
+            t.post();
+            say(QStringLiteral("CHANGED"));
+        }
+        waitForLine();
+        return 0;
+    }
     say(QStringLiteral("USAGE"));
     return 2;
 }
@@ -113,7 +135,7 @@ int main(int argc, char** argv) {
     try {
         return run(app.arguments().mid(1));
     } catch (const DbError& e) {
-        say(QStringLiteral("ERROR %1 %2").arg(e.code()).arg(e.message()));
+        say(QStringLiteral("ERROR %1 %2").arg(QString::number(e.code()), e.message()));
         waitForLine();
         return 1;
     }

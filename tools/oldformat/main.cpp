@@ -27,7 +27,7 @@ QVariant sample(const store::FieldDef& f, int row) {
     case store::FieldType::Memo:
         return QStringLiteral("Note %1").arg(row + 1);
     case store::FieldType::Text:
-        return QStringLiteral("%1 %2").arg(f.name).arg(row + 1).left(f.size);
+        return QStringLiteral("%1 %2").arg(f.name, QString::number(row + 1)).left(f.size);
     }
     return QVariant();
 }

@@ -1,0 +1,368 @@
+#include "store/tableprivate.h"
+
+#include "store/files.h"
+#include "store/format.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace korvex::store {
+
+// --- names and files ---
+
+bool TablePrivate::memory() const {
+    return isMemoryName(database);
+}
+
+QString TablePrivate::baseName() const {
+    if (name.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive))
+        return name.left(name.size() - 4);
+    return name;
+}
+
+QString TablePrivate::folder() const {
+    return database.isEmpty() ? QDir::currentPath() : database;
+}
+
+QString TablePrivate::datPath() const {
+    return resolveFile(folder(), baseName() + QStringLiteral(".DAT"));
+}
+
+// --- errors ---
+
+void TablePrivate::throwError(int code, const QString& msg) const {
+    throw DbError(code, msg);
+}
+
+void TablePrivate::notFound() const {
+    throwError(ErrorCode::TableNotFound, QStringLiteral("Table '%1' does not exist").arg(title()));
+}
+
+void TablePrivate::rowDeleted() const {
+    throwError(ErrorCode::RowDeleted,
+               QStringLiteral("The row was deleted by another user (table '%1')").arg(title()));
+}
+
+void TablePrivate::requireOpen() const {
+    if (!open)
+        throwError(ErrorCode::NotOpen, QStringLiteral("The table '%1' is not open").arg(title()));
+}
+
+void TablePrivate::requireWritable() const {
+    requireOpen();
+    if (mode == Table::OpenMode::ReadOnly)
+        throwError(ErrorCode::ReadOnlyTable,
+                   QStringLiteral("The table '%1' is opened read-only").arg(title()));
+    if (fileReadOnly)
+        throwError(ErrorCode::ReadOnlyFile,
+                   QStringLiteral("The table '%1' cannot be changed: its file or folder is "
+                                  "read-only")
+                       .arg(title()));
+}
+
+int TablePrivate::fieldPos(const QString& field) const {
+    const int i = defs.fieldIndex(field);
+    if (i < 0)
+        throwError(ErrorCode::FieldNotFound, QStringLiteral("Field '%1' not found").arg(field));
+    return i;
+}
+
+QString TablePrivate::ctx(const char* what) const {
+    return QStringLiteral("%1 table '%2'").arg(QLatin1String(what), title());
+}
+
+int TablePrivate::memoryTableId() const {
+    const int id = connection::memoryTable(baseName());
+    if (id < 0)
+        notFound();
+    return id;
+}
+
+// --- notifications ---
+
+void TablePrivate::notifyCurrent() {
+    if (disabled > 0)
+        pendingReset = true;
+    else
+        emit q->currentChanged();
+}
+
+void TablePrivate::notifyRows() {
+    peek.clear();
+    if (disabled > 0)
+        pendingReset = true;
+    else
+        emit q->rowsChanged();
+}
+
+void TablePrivate::setState(Table::State s) {
+    if (state == s)
+        return;
+    state = s;
+    emit q->stateChanged(s);
+}
+
+// --- cursor ---
+
+int TablePrivate::position() const {
+    if (cur < 0)
+        return -1;
+    if (pos < 0)
+        pos = order.countBefore(order.keyOf(rows, cur));
+    return pos;
+}
+
+std::vector<int> TablePrivate::walkFields() const {
+    if (std::find(used.begin(), used.end(), 1) == used.end())
+        return order.allFields(); // nothing asked for yet: a first window holds everything
+    std::vector<char> wanted = used;
+    for (int k : order.keyFields())
+        wanted[size_t(k)] = 1;
+    std::vector<int> out;
+    for (size_t f = 0; f < wanted.size(); ++f)
+        if (wanted[f])
+            out.push_back(int(f));
+    return out;
+}
+
+void TablePrivate::setEmpty() {
+    rows.clear();
+    full.clear();
+    cur = -1;
+    pos = -1;
+    count = 0;
+    eof = bof = true;
+}
+
+void TablePrivate::setWindow(RowWindow& w, int row, int position) {
+    if (w.isEmpty()) {
+        setEmpty();
+        return;
+    }
+    std::swap(rows, w);
+    full.clear();
+    cur = row;
+    pos = position;
+    eof = bof = false;
+    if (pos >= 0 && count >= 0 && pos >= count)
+        count = -1; // rows came that were not counted: count again when asked
+}
+
+bool TablePrivate::moveToRow(qint64 rowid) {
+    // The row alone makes the window: a move away from it reads on from its key.
+    if (rowid == 0 || !order.readRow(rowid, spare))
+        return false;
+    setWindow(spare, 0, -1);
+    return true;
+}
+
+bool TablePrivate::moveToPosition(int position) {
+    // Windows start at whole multiples, so views and walks near each other share them.
+    const int start = position / WindowRows * WindowRows;
+    const int n = order.readFrom(start, WindowRows, spare, walkFields());
+    if (position - start >= n)
+        return false;
+    setWindow(spare, position - start, position);
+    return true;
+}
+
+void TablePrivate::moveToFirst() {
+    if (!moveToPosition(0))
+        setEmpty();
+}
+
+bool TablePrivate::find(const QString& where, const QVariantList& binds) {
+    sql::Statement s(db,
+                     QStringLiteral("SELECT %1,%2 FROM %3 WHERE %4 ORDER BY %5 LIMIT 1")
+                         .arg(rowidName, schema::columnList(defs), names.rows(), where,
+                              schema::orderBy(defs, orderIndex)),
+                     ctx("Searching"));
+    for (int i = 0; i < binds.size(); ++i)
+        s.bind(i + 1, binds[i]);
+    spare.clear();
+    const int n = spare.take(s, order.allFields(), int(defs.fields.size()), 1);
+    s.reset();
+    if (n == 0)
+        return false;
+    setWindow(spare, 0, -1);
+    notifyCurrent();
+    return true;
+}
+
+void TablePrivate::reposition(qint64 rowid, int oldPosition) {
+    count = -1;
+    if (moveToRow(rowid))
+        return;
+    const int n = order.count();
+    if (n == 0) {
+        setEmpty();
+        return;
+    }
+    count = n;
+    moveToPosition(std::clamp(oldPosition, 0, n - 1));
+}
+
+void TablePrivate::reachedEnd(bool last) {
+    if (!last) {       // the current row is the first
+        if (pos > 0) { // rows before it were deleted by another user since it was counted
+            count = -1;
+            notifyRows();
+        }
+        pos = 0;
+        return;
+    }
+    if (pos < 0)
+        return;
+    if (count >= 0 && count != pos + 1)
+        notifyRows(); // another user added or deleted rows: views learn the new count
+    count = pos + 1;
+}
+
+// --- fields ---
+
+bool TablePrivate::storedCell(int c, values::Stored* out) const {
+    if (editing() || cur < 0)
+        return false;
+    used[size_t(c)] = 1;
+    if (rows.has(c)) {
+        *out = rows.cell(cur, c);
+        return true;
+    }
+    const bool have = !full.isEmpty() && full.rowid(0) == rows.rowid(cur);
+    if (!have && !order.readRow(rows.rowid(cur), full)) {
+        *out = values::Stored(); // deleted by another user since: nothing to show
+        return true;
+    }
+    *out = full.cell(0, c);
+    return true;
+}
+
+QVariant TablePrivate::currentValue(int c) const {
+    if (editing())
+        return buf[size_t(c)];
+    values::Stored cell;
+    if (!storedCell(c, &cell))
+        return QVariant();
+    return values::decode(defs.fields[c].type, cell);
+}
+
+// --- writing ---
+
+void TablePrivate::selectIndex(const QString& idx) {
+    if (idx.isEmpty()) {
+        orderIndex = -1;
+        return;
+    }
+    const int i = defs.indexIndex(idx);
+    if (i < 0)
+        throwError(ErrorCode::IndexNotFound, QStringLiteral("Index '%1' not found").arg(idx));
+    orderIndex = i;
+}
+
+void TablePrivate::prepareOrder() {
+    rowidName = schema::rowidName(defs);
+    order.setup(db, names, defs, orderIndex, ctx("Reading"));
+    QStringList marks;
+    for (int i = 0; i < defs.fields.size(); ++i)
+        marks << QStringLiteral("?");
+    insertRow = sql::Statement(
+        db,
+        QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+            .arg(names.rows(), schema::columnList(defs), marks.join(QLatin1Char(','))),
+        ctx("Storing a row of"));
+    deleteRow =
+        sql::Statement(db, QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(names.rows(), rowidName),
+                       ctx("Deleting a row of"));
+    updateRows.clear();
+    peek.clear();
+    used.assign(size_t(defs.fields.size()), 0);
+}
+
+sql::Statement& TablePrivate::updateFor(const std::vector<int>& fields) {
+    QByteArray key;
+    for (int f : fields)
+        key += QByteArray::number(f) + ',';
+    auto it = updateRows.find(key);
+    if (it == updateRows.end()) {
+        QStringList sets;
+        for (int f : fields)
+            sets << sql::quoteId(defs.fields[f].name) + QStringLiteral("=?");
+        it = updateRows
+                 .emplace(key, sql::Statement(
+                                   db,
+                                   QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                                       .arg(names.rows(), sets.join(QLatin1Char(',')), rowidName),
+                                   ctx("Storing a row of")))
+                 .first;
+    }
+    return it->second;
+}
+
+void TablePrivate::beginWrite() {
+    requireWritable();
+    // The journal cannot change inside a transaction: the switch waits for the next write.
+    if (walMarked && sqlite3_get_autocommit(db) && connection::leaveWal(db, title()))
+        walMarked = false;
+}
+
+void TablePrivate::dropChange() {
+    const bool wasInsert = state == Table::State::Insert;
+    buf.clear();
+    changed.clear();
+    modified = false;
+    setState(Table::State::Browse);
+    if (wasInsert)
+        notifyCurrent();
+}
+
+// --- opening ---
+
+void TablePrivate::openWork(connection::Handle& h, IdxLock& l, IdxLock::Kind kind, bool writable,
+                            bool* wal) {
+    const QString dat = datPath();
+    const int v = connection::inspect(dat, title(), wal);
+    if (v >= 0)
+        connection::requireCurrent(v, title());
+    l.acquire(companionPath(dat), kind, title());
+    int version = 0;
+    h.reset(connection::open(dat, writable, title(), &version));
+    connection::requireCurrent(version, title());
+}
+
+void TablePrivate::openWrite(connection::Handle& h, IdxLock& l, IdxLock::Kind kind) {
+    bool wal = false;
+    openWork(h, l, kind, true, &wal);
+    if (wal)
+        connection::leaveWal(h.get(), title());
+}
+
+bool TablePrivate::pathReadOnly(const QString& dat) const {
+    return isReadOnlyPath(dat) || isReadOnlyPath(QFileInfo(dat).absolutePath());
+}
+
+void TablePrivate::closeAll() {
+    if (locked && ownsLockTxn && db)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    locked = ownsLockTxn = false;
+    order.reset();
+    insertRow = sql::Statement();
+    deleteRow = sql::Statement();
+    updateRows.clear();
+    fileDb.reset();
+    db = nullptr;
+    lock.release(); // after SQLite has let go of the file
+    open = false;
+    walMarked = false;
+    rows.clear();
+    peek.clear();
+    full.clear();
+    used.clear();
+    cur = pos = count = -1;
+    buf.clear();
+    changed.clear();
+    modified = false;
+    eof = bof = true;
+}
+
+} // namespace korvex::store

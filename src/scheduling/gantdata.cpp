@@ -4,6 +4,7 @@
 
 #include "chart/ganttchartwidget.h"
 #include "dbwidgets/dbedit.h"
+#include "platform/dialogs.h"
 #include "scheduling/gantdatapanel.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/timetypes.h"
@@ -74,8 +75,7 @@ void TfmSchemal::btnSparaClick() {
     if (pnlGantdata->dbedStartdatum->text().trimmed().isEmpty() ||
         pnlGantdata->dbedVaraktighet->text().trimmed().isEmpty() ||
         pnlGantdata->dbedTidSort->text().trimmed().isEmpty()) {
-        if (m_services.dialogs)
-            m_services.dialogs->message(TooFewData);
+        m_services.dialogs.message(TooFewData);
         return;
     }
     try {
@@ -92,7 +92,7 @@ void TfmSchemal::btnSparaClick() {
 void TfmSchemal::btnRadera1Click() {
     if (!scheduleReady())
         return;
-    const bool yes = m_services.dialogs && m_services.dialogs->confirm(ConfirmDelete);
+    const bool yes = m_services.dialogs.confirm(ConfirmDelete);
     if (yes) {
         try {
             if (m_schedule->state() == Table::State::Insert) {
@@ -112,7 +112,7 @@ void TfmSchemal::btnRadera1Click() {
 void TfmSchemal::btnNy1Click() {
     if (!scheduleReady())
         return;
-    if (!m_services.dialogs || !m_services.dialogs->confirm(ConfirmRepetition))
+    if (!m_services.dialogs.confirm(ConfirmRepetition))
         return;
     try {
         const QString name = m_schedule->text(fields::Event);

@@ -23,7 +23,7 @@ QLabel* caption(const QString& text, const QString& name, QWidget* buddy, QWidge
 
 } // namespace
 
-GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs* dialogs, QWidget* parent)
+GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs& dialogs, QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("pnlGantdata"));
     setFrameShape(QFrame::StyledPanel);
@@ -34,7 +34,7 @@ GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs* dialogs,
     auto makeEdit = [&](const QString& name, const QString& field) {
         auto* e = new DbEdit(this);
         e->setObjectName(name);
-        e->setDialogs(dialogs);
+        e->setDialogs(&dialogs);
         e->setDataSource(schedule, field);
         return e;
     };

@@ -1,10 +1,11 @@
 #include "scheduling/tfmschemal.h"
 
-#include "app/appvalues.h"
 #include "chart/ganttchartwidget.h"
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/dbgrid.h"
 #include "dbwidgets/spinfield.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "scheduling/gantdatapanel.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/series.h"
@@ -66,11 +67,9 @@ QListWidget* makeTypeList(const QString& name, const QStringList& words, QWidget
 }
 } // namespace
 
-TfmSchemal::TfmSchemal(const platform::Services& services, QWidget* owner)
-    : QDialog(owner), m_services(services) {
-    static platform::SystemClock systemClock;
-    if (!m_services.clock)
-        m_services.clock = &systemClock;
+TfmSchemal::TfmSchemal(const platform::Services& services, const platform::AppValues& values,
+                       QWidget* owner)
+    : QDialog(owner), m_services(services), m_values(values) {
     setObjectName(QStringLiteral("TfmSchemal"));
     setWindowTitle(tr("Scheduling"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -113,7 +112,7 @@ void TfmSchemal::FormCreate() {
     const QScreen* screen =
         parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 738);
-    int workArea = app::appValues().workAreaHeight;
+    int workArea = m_values.workAreaHeight;
     if (workArea <= 0)
         workArea = available.height();
     const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -122,7 +121,7 @@ void TfmSchemal::FormCreate() {
 
     // Opening the table is the step that may fail; what follows still runs.
     try {
-        m_schedule->setDatabaseName(app::appValues().folders.databases);
+        m_schedule->setDatabaseName(m_values.folders.databases);
         m_schedule->setTableName(store::tables::Schedule);
         m_schedule->setIndexName(QStringLiteral("Eventstart"));
         m_schedule->setOpenMode(Table::OpenMode::Shared);
@@ -136,7 +135,7 @@ void TfmSchemal::FormCreate() {
 
     lboxIntervall->setCurrentRow(0);
     lBoxLangd->setCurrentRow(0);
-    const QDate today = m_services.clock->today();
+    const QDate today = m_services.clock.today();
     dtpDatum->setDate(today);
     Chart1->model().setDateRange(today.addDays(-90), today.addDays(270));
     ChartUpdate();
@@ -313,7 +312,7 @@ void TfmSchemal::buildListAndChart() {
     m_scheduleModel = new store::TableModel(m_schedule, this);
     m_scheduleModel->setObjectName(QStringLiteral("dsSchedule"));
     connect(m_scheduleModel, &store::TableModel::failed, this,
-            [this](const QString& message) { m_services.dialogs->error(message); });
+            [this](const QString& message) { m_services.dialogs.error(message); });
     gdSchema = new dbwidgets::DbGrid(pnlLista);
     gdSchema->setObjectName(QStringLiteral("gdSchema"));
     gdSchema->setAccessibleName(tr("Occurrences"));
@@ -357,8 +356,7 @@ void TfmSchemal::placeControls() {
 }
 
 void TfmSchemal::placeChart() {
-    const int workArea =
-        app::appValues().workAreaHeight > 0 ? app::appValues().workAreaHeight : height();
+    const int workArea = m_values.workAreaHeight > 0 ? m_values.workAreaHeight : height();
     // The chart keeps clear of the entry band when the window is lower than the work area.
     const int top = pnlIntervall->y() + pnlIntervall->height() + Gap;
     const int wanted = workArea - pnlIntervall->height() - 20;
@@ -416,8 +414,7 @@ bool TfmSchemal::scheduleReady() const {
 }
 
 void TfmSchemal::showDbError(const QString& message) {
-    if (m_services.dialogs)
-        m_services.dialogs->error(message);
+    m_services.dialogs.error(message);
 }
 
 // The right mouse button and F10 pick a checklist in either checklist field.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appvalues.h"
 #include "platform/services.h"
 
 #include <QDialog>
@@ -40,7 +41,8 @@ class GantdataPanel;
 class TfmSchemal : public QDialog {
     Q_OBJECT
 public:
-    TfmSchemal(const platform::Services& services, QWidget* owner);
+    TfmSchemal(const platform::Services& services, const platform::AppValues& values,
+               QWidget* owner);
     ~TfmSchemal() override;
 
     static constexpr int HelpContext = 2;
@@ -110,6 +112,7 @@ private:
     void dropAbandonedRepetition();
 
     platform::Services m_services;
+    const platform::AppValues m_values;
     store::Table* m_schedule = nullptr;
     store::TableModel* m_scheduleModel = nullptr;
     bool BarClicked = false;

@@ -1,5 +1,5 @@
-#include "platform/scriptedshell.h"
 #include "platform/systemshell.h"
+#include "scriptedshell.h"
 #include "testfolder.h"
 
 #include <QDeadlineTimer>
@@ -8,9 +8,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-using korvex::platform::ScriptedShell;
 using korvex::platform::Shell;
 using korvex::platform::SystemShell;
+using korvex::test::ScriptedShell;
 using korvex::test::TestFolder;
 
 namespace {

@@ -141,7 +141,7 @@ TEST_F(SchedulingWindow, PlacesTheEntryBandByItsLayoutRules) {
     EXPECT_EQ(g("pnlLista"), QRect(0, bottomOf(g("pnlIntervall")) + gap, client->width(),
                                    2 * g("pnlIntervall").height()));
     EXPECT_EQ(g("pnlGantdata").topLeft(), QPoint(0, 0));
-    EXPECT_EQ(g("pnlGantdata").height(), qMin(app::appValues().workAreaHeight, client->height()));
+    EXPECT_EQ(g("pnlGantdata").height(), qMin(values.workAreaHeight, client->height()));
 
     for (const char* spin : {"seIntervall", "seLangd"}) {
         const auto* caption = find<QLabel>(QString::fromLatin1(spin) + "Label");
@@ -286,11 +286,11 @@ TEST_F(SchedulingWindow, ChecklistPickerOnRightButtonAndF10) {
     EXPECT_EQ(dialogs.last(Kind::Message),
               "Press right mouse button or F10\n\rto open a window with existing checklists.");
     QTest::mouseClick(find<QPushButton>("btnNy"), Qt::LeftButton);
-    dialogs.fileAnswers.enqueue(app::appValues().folders.standardLists + "Fire protection1 yr.DAT");
+    dialogs.fileAnswers.enqueue(values.folders.standardLists + "Fire protection1 yr.DAT");
     QTest::mouseClick(checklist(), Qt::RightButton);
     EXPECT_EQ(checklist()->text(), "Fire protection1 yr");
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
-    EXPECT_EQ(dialogs.fileRequests[0].folder, app::appValues().folders.standardLists);
+    EXPECT_EQ(dialogs.fileRequests[0].folder, values.folders.standardLists);
     EXPECT_TRUE(dialogs.fileRequests[0].filter.contains("*.DAT"));
     EXPECT_TRUE(intervals()->hasFocus());
     // A cancelled dialog empties the field.

@@ -274,7 +274,7 @@ TEST_F(OccurrencePanel, ChecklistPickerWritesTheListNameIntoTheRow) {
     QTest::mouseClick(find<QWidget>("lbStar2"), Qt::LeftButton);
     EXPECT_EQ(dialogs.last(Kind::Message),
               "Press right mouse button or F10\n\rto open a window with existing checklists.");
-    dialogs.fileAnswers.enqueue(app::appValues().folders.standardLists + "Fans.DAT");
+    dialogs.fileAnswers.enqueue(values.folders.standardLists + "Fans.DAT");
     QTest::mouseClick(field("dbedChecklista"), Qt::RightButton);
     EXPECT_EQ(field("dbedChecklista")->text(), "Fans");
     EXPECT_EQ(window->schedule()->text("Checklist"), "Fans");

@@ -1,12 +1,12 @@
 #include "scriptedshell.h"
 
-namespace korvex::platform {
+namespace korvex::test {
 
 int ScriptedShell::runProgram(const QString& program, const QString& parameter,
-                              const QString& folder, ShowMode mode) {
+                              const QString& folder, platform::ShowMode mode) {
     const int result = available.contains(program) ? Started : FileNotFound;
     runs.append({program, parameter, folder, mode, result});
     return result;
 }
 
-} // namespace korvex::platform
+} // namespace korvex::test

@@ -6,7 +6,7 @@
 #include "dbwidgets/dbedit.h"
 #include "platform/dialogs.h"
 #include "scheduling/gantdatapanel.h"
-#include "scheduling/schedulefields.h"
+#include "scheduling/occurrences.h"
 #include "scheduling/timetypes.h"
 #include "store/table.h"
 
@@ -27,14 +27,10 @@ const QString ConfirmRepetition =
 } // namespace
 
 void TfmSchemal::dropAbandonedRepetition() {
-    if (!scheduleReady() || m_schedule->state() != Table::State::Insert)
+    if (!scheduleReady())
         return;
     try {
-        for (const QString& f : {fields::Checklist, fields::StartDate, fields::Duration,
-                                 fields::TimeType, fields::Finished})
-            if (!m_schedule->isNull(f))
-                return;
-        m_schedule->cancel();
+        scheduling::dropAbandonedRepetition(*m_schedule);
     } catch (const DbError& e) {
         showDbError(e.message());
     }
@@ -43,9 +39,8 @@ void TfmSchemal::dropAbandonedRepetition() {
 void TfmSchemal::Series1Click(const chart::Bar& bar) {
     if (!scheduleReady())
         return;
-    dropAbandonedRepetition();
     try {
-        if (!m_schedule->findKey({bar.label, bar.start})) {
+        if (!openOccurrence(*m_schedule, bar.label, bar.start)) {
             showDbError(NotFound);
             return;
         }
@@ -72,16 +67,11 @@ void TfmSchemal::btnSparaClick() {
     for (dbwidgets::DbEdit* e : pnlGantdata->edits())
         if (!e->commit())
             return;
-    if (pnlGantdata->dbedStartdatum->text().trimmed().isEmpty() ||
-        pnlGantdata->dbedVaraktighet->text().trimmed().isEmpty() ||
-        pnlGantdata->dbedTidSort->text().trimmed().isEmpty()) {
-        m_services.dialogs.message(TooFewData);
-        return;
-    }
     try {
-        if (m_schedule->state() == Table::State::Edit ||
-            m_schedule->state() == Table::State::Insert)
-            m_schedule->post();
+        if (saveOccurrence(*m_schedule) == SaveResult::TooFewData) {
+            m_services.dialogs.message(TooFewData);
+            return;
+        }
     } catch (const DbError& e) {
         showDbError(e.message());
         return;
@@ -92,16 +82,9 @@ void TfmSchemal::btnSparaClick() {
 void TfmSchemal::btnRadera1Click() {
     if (!scheduleReady())
         return;
-    const bool yes = m_services.dialogs.confirm(ConfirmDelete);
-    if (yes) {
+    if (m_services.dialogs.confirm(ConfirmDelete)) {
         try {
-            if (m_schedule->state() == Table::State::Insert) {
-                m_schedule->cancel(); // a row not yet stored is just dropped
-            } else if (m_schedule->recordCount() > 0) {
-                if (m_schedule->state() == Table::State::Edit)
-                    m_schedule->cancel();
-                m_schedule->remove();
-            }
+            deleteOccurrence(*m_schedule);
         } catch (const DbError& e) {
             showDbError(e.message());
         }
@@ -115,10 +98,7 @@ void TfmSchemal::btnNy1Click() {
     if (!m_services.dialogs.confirm(ConfirmRepetition))
         return;
     try {
-        const QString name = m_schedule->text(fields::Event);
-        dropAbandonedRepetition();
-        m_schedule->append();
-        m_schedule->setValue(fields::Event, name);
+        beginRepetition(*m_schedule);
     } catch (const DbError& e) {
         showDbError(e.message());
         return;

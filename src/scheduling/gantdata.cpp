@@ -36,6 +36,33 @@ void TfmSchemal::dropAbandonedRepetition() {
     }
 }
 
+bool TfmSchemal::leavePanelRow() {
+    if (!scheduleReady())
+        return true;
+    for (dbwidgets::DbEdit* e : pnlGantdata->edits()) {
+        if (e->hasRefusedText()) {
+            // The field must be in sight to be mended.
+            pnlGantdata->show();
+            pnlGantdata->raise();
+            e->commit();
+            return false;
+        }
+    }
+    try {
+        leaveOccurrence(*m_schedule);
+    } catch (const DbError& e) {
+        showDbError(e.message());
+        return false;
+    }
+    return true;
+}
+
+void TfmSchemal::done(int result) {
+    if (!leavePanelRow())
+        return;
+    QDialog::done(result);
+}
+
 void TfmSchemal::Series1Click(const chart::Bar& bar) {
     if (!scheduleReady())
         return;

@@ -90,6 +90,11 @@ public:
 
     bool barClicked() const { return BarClicked; }
 
+public slots:
+    // Every way of closing the window (Exit, the close box) ends here: it closes only once what
+    // was typed into an occurrence is stored, as a move to another row would store it.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -110,6 +115,8 @@ private:
     // A repetition begun with New but left with nothing but its Event is dropped rather than
     // stored as a row that no bar would ever show.
     void dropAbandonedRepetition();
+    // Stores what was typed into the occurrence, or shows why it cannot; false then.
+    bool leavePanelRow();
 
     platform::Services m_services;
     const platform::AppValues m_values;

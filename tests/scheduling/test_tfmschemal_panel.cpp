@@ -3,6 +3,7 @@
 
 #include "dbwidgets/dbedit.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -161,6 +162,74 @@ TEST_F(OccurrencePanel, EscapeKeepsTheWindowAndWhatIsTyped) {
     EXPECT_EQ(field("dbedChecklista")->text(), "Fans");
     press("btnSpara");
     EXPECT_EQ(storedRow("Pumps", June).checklist, "Fans");
+}
+
+// Closing the window is a move like any other: what was typed into an occurrence is stored,
+// also when the panel was closed first.
+struct CloseCase {
+    const char* name;
+    bool repetition; // a new repetition rather than a Finished date on a stored row
+    bool panelClosedFirst;
+    bool closeBox; // the close box rather than Exit
+};
+class ClosingTheWindow : public OccurrencePanel, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingTheWindow, StoresTheChangedOccurrence) {
+    clickBar("Pumps", June);
+    if (GetParam().repetition) {
+        press("btnNy1");
+        retype("dbedStartdatum", "2006-10-02");
+    } else {
+        retype("dbedAvslutat", "2006-03-10");
+    }
+    if (GetParam().panelClosedFirst)
+        press("btnStang1");
+    if (GetParam().closeBox)
+        window->close();
+    else
+        window->findChild<QAction*>("mnAter")->trigger();
+    EXPECT_FALSE(window->isVisible());
+    if (GetParam().repetition)
+        EXPECT_EQ(storedRow("Pumps", QDate(2006, 10, 2)).event, "Pumps");
+    else
+        EXPECT_EQ(storedRow("Pumps", June).finished, QDate(2006, 3, 10));
+    EXPECT_TRUE(dialogs.shown.size() == (GetParam().repetition ? 1 : 0)); // the New question
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosingTheWindow,
+    ::testing::Values(CloseCase{"ExitWithThePanelOpen", false, false, false},
+                      CloseCase{"ExitAfterThePanelsClose", false, true, false},
+                      CloseCase{"CloseBoxAfterThePanelsClose", false, true, true},
+                      CloseCase{"CloseBoxOnANewRepetition", true, false, true}),
+    [](const ::testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.name); });
+
+TEST_F(OccurrencePanel, AChangeThatCannotBeStoredKeepsTheWindowOpenAndSaysWhy) {
+    clickBar("Pumps", June);
+    retype("dbedAvslutat", "2006-13-01");
+    press("btnStang1");
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.last(Kind::Error), "'2006-13-01' is not a valid date.");
+    EXPECT_TRUE(panel()->isVisible()); // the field is in sight again
+
+    // Another instance holds the table's write lock: the store's error, and the window stays.
+    retype("dbedAvslutat", "2006-03-10");
+    store::Table other;
+    other.setDatabaseName(databases());
+    other.setTableName(store::tables::Schedule);
+    other.open();
+    other.lockTable();
+    const int errors = dialogs.count(Kind::Error);
+    window->findChild<QAction*>("mnAter")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.count(Kind::Error), errors + 1);
+    EXPECT_TRUE(dialogs.last(Kind::Error).contains("locked"));
+    other.unlockTable();
+
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(storedRow("Pumps", June).finished, QDate(2006, 3, 10));
 }
 
 TEST_F(OccurrencePanel, NewAnsweredNoChangesNothing) {

@@ -352,4 +352,18 @@ TEST_F(OccurrencePanel, ChecklistPickerWritesTheListNameIntoTheRow) {
     EXPECT_EQ(field("dbedChecklista")->text(), "");
 }
 
+TEST_F(OccurrencePanel, ALongNameFromThePickerIsCutToTheFieldsFiftyCharacters) {
+    clickBar("Pumps", June);
+    const QString name =
+        QStringLiteral("Brandskydd ärlig kontroll ") + QString(34, QLatin1Char('x'));
+    ASSERT_EQ(name.size(), 60);
+    dialogs.fileAnswers.enqueue(values.folders.standardLists + name + ".DAT");
+    QTest::keyClick(field("dbedChecklista"), Qt::Key_F10);
+    EXPECT_EQ(field("dbedChecklista")->text(), name.left(50));
+    EXPECT_EQ(window->schedule()->text("Checklist"), name.left(50));
+    press("btnSpara");
+    EXPECT_EQ(dialogs.count(Kind::Error), 0);
+    EXPECT_EQ(storedRow("Pumps", June).checklist, name.left(50));
+}
+
 } // namespace

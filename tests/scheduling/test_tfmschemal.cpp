@@ -257,6 +257,22 @@ TEST_F(SchedulingWindow, DeleteAllRemovesOnlyThatEventsRows) {
     EXPECT_EQ(grid->model()->rowCount(), 4);
 }
 
+// Rows that another instance stored after the window last read the table go too.
+TEST_F(SchedulingWindow, DeleteAllReachesRowsAddedMeanwhile) {
+    addRows("Alpha", {QDate(2006, 1, 1)});
+    addRows("Beta", {QDate(2006, 2, 1)});
+    openWindow();
+    QTest::mouseClick(find<QPushButton>("btnVisaTabell"), Qt::LeftButton);
+    auto* grid = find<dbwidgets::DbGrid>("gdSchema");
+    grid->selectRow(0);
+    ASSERT_EQ(window->schedule()->text("Event"), "Alpha");
+    addRows("Alpha", {QDate(2005, 12, 1), QDate(2006, 9, 1)});
+    QTest::mouseClick(find<QPushButton>("btnRadera"), Qt::LeftButton);
+    ASSERT_EQ(storedRows().size(), 1u);
+    EXPECT_EQ(storedRows()[0].event, "Beta");
+    EXPECT_EQ(model().barCount(), 1);
+}
+
 TEST_F(SchedulingWindow, ListShowsTheOccurrencesInIndexOrderWithItsColumns) {
     addRows("Beta", {QDate(2006, 2, 1)});
     addRows("Alpha", {QDate(2006, 5, 1), QDate(2006, 1, 1)});

@@ -1,6 +1,7 @@
 #include "scheduling/tfmschemal.h"
 
 #include "chart/ganttchartwidget.h"
+#include "dbwidgets/datasource.h"
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/dbgrid.h"
 #include "dbwidgets/spinfield.h"
@@ -309,7 +310,7 @@ void TfmSchemal::buildListAndChart() {
     pnlLista->setObjectName(QStringLiteral("pnlLista"));
     auto* box = new QVBoxLayout(pnlLista);
     box->setContentsMargins(0, 0, 0, 0);
-    m_scheduleModel = new store::TableModel(m_schedule, this);
+    m_scheduleModel = new dbwidgets::DataSource(m_schedule, this);
     m_scheduleModel->setObjectName(QStringLiteral("dsSchedule"));
     connect(m_scheduleModel, &store::TableModel::failed, this,
             [this](const QString& message) { m_services.dialogs.error(message); });

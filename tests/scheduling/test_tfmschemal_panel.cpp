@@ -2,6 +2,7 @@
 #include "test_tfmschemal_fixture.h"
 
 #include "dbwidgets/dbedit.h"
+#include "dbwidgets/dbgrid.h"
 
 #include <QAction>
 #include <QLabel>
@@ -140,6 +141,33 @@ TEST_F(OccurrencePanel, NewRepetitionThenSaveAddsABarOnTheEventsLine) {
     EXPECT_EQ(storedRows().size(), 5u);
     // The panel stays on the saved repetition.
     EXPECT_EQ(DbEdit::textToDate(field("dbedStartdatum")->text()), QDate(2006, 10, 2));
+}
+
+TEST_F(OccurrencePanel, TheListShowsOnlyStoredRowsWhileARepetitionIsEntered) {
+    QTest::mouseClick(find<QPushButton>("btnVisaTabell"), Qt::LeftButton);
+    clickBar("Pumps", June);
+    auto* grid = find<dbwidgets::DbGrid>("gdSchema");
+    const auto cell = [grid](int row, const char* field) {
+        return grid->model()->index(row, grid->columnOf(field)).data(Qt::EditRole);
+    };
+    const int row = window->schedule()->recNo() - 1;
+    ASSERT_EQ(cell(row, "Start date").toDate(), June);
+    press("btnNy1");
+    retype("dbedChecklista", "Fans");
+    retype("dbedStartdatum", "2006-10-02");
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(cell(row, "Start date").toDate(), June);
+    EXPECT_EQ(cell(row, "Checklist").toString(), "Pumps");
+    EXPECT_EQ(grid->model()->index(row, grid->columnOf("Checklist")).data().toString(), "Pumps");
+
+    retype("dbedVaraktighet", "1");
+    retype("dbedTidSort", "Week");
+    press("btnSpara");
+    ASSERT_EQ(grid->model()->rowCount(), 5);
+    QStringList checklists;
+    for (int r = 0; r < 5; ++r)
+        checklists << cell(r, "Checklist").toString();
+    EXPECT_EQ(checklists.count("Fans"), 1);
 }
 
 TEST_F(OccurrencePanel, ARepetitionLeftWithOnlyItsEventIsDropped) {

@@ -12,6 +12,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <utility>
 
 namespace korvex::scheduling {
 
@@ -89,6 +90,8 @@ void TfmSchemal::Chart1Click() {
 }
 
 void TfmSchemal::btnSparaClick() {
+    if (!fieldCheckBeforeButton())
+        return;
     if (!scheduleReady())
         return;
     for (dbwidgets::DbEdit* e : pnlGantdata->edits())
@@ -107,6 +110,8 @@ void TfmSchemal::btnSparaClick() {
 }
 
 void TfmSchemal::btnRadera1Click() {
+    if (!fieldCheckBeforeButton())
+        return;
     if (!scheduleReady())
         return;
     if (m_services.dialogs.confirm(ConfirmDelete)) {
@@ -120,6 +125,8 @@ void TfmSchemal::btnRadera1Click() {
 }
 
 void TfmSchemal::btnNy1Click() {
+    if (!fieldCheckBeforeButton())
+        return;
     if (!scheduleReady())
         return;
     if (!m_services.dialogs.confirm(ConfirmRepetition))
@@ -134,19 +141,40 @@ void TfmSchemal::btnNy1Click() {
 }
 
 void TfmSchemal::btnStang1Click() {
+    if (!fieldCheckBeforeButton())
+        return;
     dropAbandonedRepetition();
     pnlGantdata->hide();
 }
 
 void TfmSchemal::dbedTidSortExit() {
-    if (!pnlGantdata->isVisible())
+    if (!pnlGantdata->isVisible() || IsTimeType(pnlGantdata->dbedTidSort->text()))
         return;
-    const QString text = pnlGantdata->dbedTidSort->text();
-    if (IsTimeType(text))
-        return;
-    // The menu opens at the field, where the user is looking.
-    dbwidgets::DbEdit* field = pnlGantdata->dbedTidSort;
-    PopupMenu1->popup(field->mapToGlobal(QPoint(0, field->height())));
+    PopupMenu1->popup(timeTypeMenuPlace());
+}
+
+// The menu opens at the field, where the user is looking.
+QPoint TfmSchemal::timeTypeMenuPlace() const {
+    const dbwidgets::DbEdit* field = pnlGantdata->dbedTidSort;
+    return field->mapToGlobal(QPoint(0, field->height()));
+}
+
+bool TfmSchemal::isPanelButton(const QWidget* widget) const {
+    return widget && (widget == pnlGantdata->btnNy1 || widget == pnlGantdata->btnSpara ||
+                      widget == pnlGantdata->btnRadera1 || widget == pnlGantdata->btnStang1);
+}
+
+// The time type menu waits for the choice here, so the button works with the word chosen.
+bool TfmSchemal::fieldCheckBeforeButton() {
+    const QPointer<QWidget> field = std::exchange(m_fieldLeftForButton, nullptr);
+    if (!field)
+        return true;
+    if (const auto* edit = qobject_cast<dbwidgets::DbEdit*>(field); edit && edit->hasRefusedText())
+        return false;
+    if (field == pnlGantdata->dbedTidSort && pnlGantdata->isVisible() &&
+        !IsTimeType(pnlGantdata->dbedTidSort->text()))
+        PopupMenu1->exec(timeTypeMenuPlace());
+    return true;
 }
 
 void TfmSchemal::setTimeTypeWord(const QString& word) {

@@ -91,7 +91,9 @@ GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs& dialogs,
     auto makeButton = [&](const QString& text, const QString& name) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setFocusPolicy(Qt::NoFocus); // not reachable with the Tab key
+        // Not reachable with the Tab key, but a click takes the focus, so that leaving a field
+        // for a button runs the field's check.
+        b->setFocusPolicy(Qt::ClickFocus);
         b->setAutoDefault(false);
         column->addWidget(b);
         return b;

@@ -15,6 +15,7 @@
 #include "store/table.h"
 #include "store/tablemodel.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -391,8 +392,8 @@ void TfmSchemal::buildOccurrencePanel() {
     connect(pnlGantdata->btnSpara, &QPushButton::clicked, this, &TfmSchemal::btnSparaClick);
     connect(pnlGantdata->btnRadera1, &QPushButton::clicked, this, &TfmSchemal::btnRadera1Click);
     connect(pnlGantdata->btnStang1, &QPushButton::clicked, this, &TfmSchemal::btnStang1Click);
-    pnlGantdata->dbedTidSort->installEventFilter(this);
-    pnlGantdata->dbedChecklista->installEventFilter(this);
+    for (dbwidgets::DbEdit* e : pnlGantdata->edits())
+        e->installEventFilter(this);
     pnlGantdata->lbStar2->installEventFilter(this);
 
     PopupMenu1 = new QMenu(this);
@@ -437,7 +438,11 @@ bool TfmSchemal::eventFilter(QObject* watched, QEvent* event) {
         const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
         if (left && watched == edBeteckning)
             QMetaObject::invokeMethod(this, &TfmSchemal::edBeteckningExit, Qt::QueuedConnection);
-        if (left && watched == pnlGantdata->dbedTidSort)
+        // Left for a panel button: the button's handler runs the field's check first.
+        if (left && isPanelButton(QApplication::focusWidget()) &&
+            pnlGantdata->edits().contains(watched))
+            m_fieldLeftForButton = static_cast<QWidget*>(watched);
+        else if (left && watched == pnlGantdata->dbedTidSort)
             QMetaObject::invokeMethod(this, &TfmSchemal::dbedTidSortExit, Qt::QueuedConnection);
     } else if (type == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);

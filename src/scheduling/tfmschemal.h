@@ -4,6 +4,7 @@
 #include "platform/services.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QAction;
 class QDateEdit;
@@ -117,6 +118,12 @@ private:
     void dropAbandonedRepetition();
     // Stores what was typed into the occurrence, or shows why it cannot; false then.
     bool leavePanelRow();
+    // A panel button clicked straight from a field: the field's own check comes first (a refused
+    // text, the time type menu). False when the field refused its text: it has said so and has
+    // the focus back, and the button does nothing.
+    bool fieldCheckBeforeButton();
+    QPoint timeTypeMenuPlace() const;
+    bool isPanelButton(const QWidget* widget) const;
 
     platform::Services m_services;
     const platform::AppValues m_values;
@@ -124,6 +131,7 @@ private:
     store::TableModel* m_scheduleModel = nullptr;
     bool BarClicked = false;
     bool m_checkingName = false;
+    QPointer<QWidget> m_fieldLeftForButton;
 
     QMenuBar* m_menuBar = nullptr;
     QAction* mnAter = nullptr;

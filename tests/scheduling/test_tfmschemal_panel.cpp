@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace korvex;
 using korvex::dbwidgets::DbEdit;
@@ -105,6 +106,7 @@ TEST_F(OccurrencePanel, TextThatIsNoDateIsRefusedAndNotStored) {
     retype("dbedStartdatum", "2006-13-01");
     press("btnSpara");
     EXPECT_EQ(dialogs.last(Kind::Error), "'2006-13-01' is not a valid date.");
+    EXPECT_EQ(dialogs.count(Kind::Error), 1); // one box, not one per way of leaving
     EXPECT_EQ(dialogs.count(Kind::Message), 0);
     EXPECT_TRUE(field("dbedStartdatum")->hasFocus());
     EXPECT_EQ(storedRow("Pumps", June).start, June);
@@ -310,7 +312,7 @@ TEST_F(OccurrencePanel, FieldsStandUnderTheirCaptionsWithTheButtonsBelow) {
     for (const char* button : {"btnNy1", "btnSpara", "btnRadera1", "btnStang1"}) {
         auto* b = find<QPushButton>(button);
         EXPECT_GT(b->y(), lastY) << button;
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << button;
+        EXPECT_EQ(b->focusPolicy(), Qt::ClickFocus) << button; // out of the Tab chain
         lastY = b->y();
     }
     EXPECT_EQ(find<QPushButton>("btnNy1")->text(), "New");
@@ -350,6 +352,38 @@ INSTANTIATE_TEST_SUITE_P(Words, TimeTypeField,
                          ::testing::Values(TimeTypeCase{"Dag", true}, TimeTypeCase{"", true},
                                            TimeTypeCase{"year", true},
                                            TimeTypeCase{"Quarter", false}));
+
+// A click on a panel button straight from the field runs the field's check first: the menu
+// comes, the word chosen goes into the row, then the button does its work.
+class TimeTypeThenButton : public OccurrencePanel,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TimeTypeThenButton, TheMenuComesBeforeTheButtonsWork) {
+    clickBar("Pumps", June);
+    retype("dbedTidSort", "Dag");
+    dialogs.confirmAnswers.enqueue(false); // New and Delete: No
+    bool menuFirst = false;
+    QTimer answer; // answers the menu from inside its own event loop
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuFirst =
+            menu->objectName() == "PopupMenu1" && dialogs.shown.isEmpty() && panel()->isVisible();
+        menu->setActiveAction(menu->findChild<QAction*>("r1") ? menu->findChild<QAction*>("r1")
+                                                              : window->findChild<QAction*>("r1"));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    answer.start(0);
+    press(GetParam());
+    EXPECT_TRUE(menuFirst);
+    EXPECT_EQ(window->schedule()->text("Time type"), "Year");
+    EXPECT_FALSE(find<QMenu>("PopupMenu1")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TimeTypeThenButton,
+                         ::testing::Values("btnSpara", "btnNy1", "btnRadera1", "btnStang1"));
 
 TEST_F(OccurrencePanel, ABarWhoseRowHasGoneGivesTheSearchError) {
     {

@@ -35,6 +35,9 @@ void openManual(platform::Shell& shell, platform::Dialogs& dialogs, const QStrin
         return;
     if (Shell::started(shell.runProgram(QStringLiteral("Acrobat"), ManualFile, helpFolder)))
         return;
+    // Neither reader is there (as on most machines but Windows): the desktop's own PDF viewer.
+    if (Shell::started(shell.openDocument(helpFolder + QLatin1Char('/') + ManualFile)))
+        return;
     dialogs.error(NoReaderMessage);
 }
 

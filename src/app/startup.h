@@ -28,8 +28,8 @@ QPoint programLabelPlace(QSize screen, QPoint brandPlace, QSize brand, QSize lab
 // on the main window once it exists (TfmStart::workAreaHeight).
 platform::AppValues startValues(const QString& currentFolder);
 
-// Opens the manual "Korvex.pdf" of helpFolder with a PDF reader, "Acrord32" else "Acrobat";
-// shows the error box when neither starts.
+// Opens the manual "Korvex.pdf" of helpFolder with a PDF reader, "Acrord32" else "Acrobat",
+// else the desktop's handler for PDF files; shows the error box when none of them starts.
 void openManual(platform::Shell& shell, platform::Dialogs& dialogs, const QString& helpFolder);
 
 inline const QString ManualFile = QStringLiteral("Korvex.pdf");

@@ -96,15 +96,18 @@ INSTANTIATE_TEST_SUITE_P(Names, CutExtensionTest,
 
 struct ManualCase {
     QSet<QString> available;
+    bool documentHandler;
     QStringList tried;
+    bool opened; // by the desktop's handler
     bool error;
 };
 class ManualTest : public ::testing::TestWithParam<ManualCase> {};
 
-TEST_P(ManualTest, TriesAcrord32ThenAcrobat) {
+TEST_P(ManualTest, TriesAcrord32ThenAcrobatThenTheDesktopsHandler) {
     ScriptedShell shell;
     ScriptedDialogs dialogs;
     shell.available = GetParam().available;
+    shell.documentHandler = GetParam().documentHandler;
     openManual(shell, dialogs, QStringLiteral("/opt/Prog/Help"));
     QStringList tried;
     for (const auto& run : shell.runs) {
@@ -113,6 +116,9 @@ TEST_P(ManualTest, TriesAcrord32ThenAcrobat) {
         EXPECT_EQ(run.folder, QStringLiteral("/opt/Prog/Help"));
     }
     EXPECT_EQ(tried, GetParam().tried);
+    EXPECT_EQ(shell.documents, GetParam().opened || GetParam().error
+                                   ? QStringList{QStringLiteral("/opt/Prog/Help/Korvex.pdf")}
+                                   : QStringList());
     if (GetParam().error) {
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(
@@ -123,11 +129,12 @@ TEST_P(ManualTest, TriesAcrord32ThenAcrobat) {
     }
 }
 
+const QStringList BothReaders{QStringLiteral("Acrord32"), QStringLiteral("Acrobat")};
+
 INSTANTIATE_TEST_SUITE_P(
     Readers, ManualTest,
-    ::testing::Values(ManualCase{{QStringLiteral("Acrord32")}, {QStringLiteral("Acrord32")}, false},
-                      ManualCase{{QStringLiteral("Acrobat")},
-                                 {QStringLiteral("Acrord32"), QStringLiteral("Acrobat")},
-                                 false},
-                      ManualCase{
-                          {}, {QStringLiteral("Acrord32"), QStringLiteral("Acrobat")}, true}));
+    ::testing::Values(
+        ManualCase{{QStringLiteral("Acrord32")}, true, {QStringLiteral("Acrord32")}, false, false},
+        ManualCase{{QStringLiteral("Acrobat")}, true, BothReaders, false, false},
+        ManualCase{{}, true, BothReaders, true, false},
+        ManualCase{{}, false, BothReaders, false, true}));

@@ -4,9 +4,11 @@
 #include "app/tfmstart.h"
 #include "app/windowopeners.h"
 #include "doubles.h"
+#include "pathprograms.h"
 #include "platform/companydata.h"
 #include "platform/helptopic.h"
 #include "platform/settingsfile.h"
+#include "platform/systemshell.h"
 #include "scheduling/tfmschemal.h"
 #include "store/catalogue.h"
 #include "testfolder.h"
@@ -194,6 +196,25 @@ TEST_F(ShellWindowTest, ManualWithOnlyAcrobatStartsItSilently) {
     ASSERT_EQ(shell.runs.size(), 2);
     EXPECT_EQ(shell.runs[1].program, QStringLiteral("Acrobat"));
     EXPECT_EQ(shell.runs[1].folder, folder.path() + QStringLiteral("/Help"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+// With the real shell: no "Acrord32" on the machine, but an "Acrobat" and the desktop's handler.
+TEST_F(ShellWindowTest, ManualOnTheRealShellStartsAcrobatBeforeTheDesktopHandler) {
+    const QString bin = folder.mkdir(QStringLiteral("bin"));
+    folder.mkdir(QStringLiteral("Help"));
+    const QString out = folder.file(QStringLiteral("which.txt"));
+    for (const char* program : {"Acrobat", "xdg-open"})
+        ASSERT_TRUE(
+            test::writeScript(bin + QLatin1Char('/') + QLatin1String(program),
+                              QStringLiteral("echo %1 \"$1\" > \"%2.tmp\"; mv \"%2.tmp\" \"%2\"\n")
+                                  .arg(QLatin1String(program), out)
+                                  .toUtf8()));
+    test::PathGuard path(bin);
+    platform::SystemShell real;
+    TfmStart start({dialogs, doubles.clock, help, real, doubles.screen}, values);
+    item(start, QStringLiteral("mnManual"))->trigger();
+    EXPECT_EQ(test::waitForFile(out), QStringLiteral("Acrobat Korvex.pdf"));
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 

@@ -9,4 +9,9 @@ int ScriptedShell::runProgram(const QString& program, const QString& parameter,
     return result;
 }
 
+int ScriptedShell::openDocument(const QString& path) {
+    documents.append(path);
+    return documentHandler ? Started : FileNotFound;
+}
+
 } // namespace korvex::test

@@ -7,6 +7,7 @@
 #include "dbwidgets/spinfield.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/screen.h"
 #include "scheduling/gantdatapanel.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/series.h"
@@ -19,7 +20,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -110,15 +109,11 @@ void TfmSchemal::FormCreate() {
     buildListAndChart();
     buildOccurrencePanel();
 
-    // The window fills the work area of its screen.
-    const QScreen* screen =
-        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 738);
-    int workArea = m_values.workAreaHeight;
-    if (workArea <= 0)
-        workArea = available.height();
-    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    resize(available.width(), qMax(400, workArea - frame));
+    // The window fills the work area: the screen's width, and below the caption and the menu bar
+    // the work-area height, which already leaves room for the caption down to the task bar.
+    move(0, 0);
+    resize(m_services.screen.size().width(),
+           m_values.workAreaHeight + m_menuBar->sizeHint().height());
     placeControls();
 
     // Opening the table is the step that may fail; what follows still runs.
@@ -358,7 +353,7 @@ void TfmSchemal::placeControls() {
 }
 
 void TfmSchemal::placeChart() {
-    const int workArea = m_values.workAreaHeight > 0 ? m_values.workAreaHeight : height();
+    const int workArea = m_values.workAreaHeight;
     // The chart keeps clear of the entry band when the window is lower than the work area.
     const int top = pnlIntervall->y() + pnlIntervall->height() + Gap;
     const int wanted = workArea - pnlIntervall->height() - 20;

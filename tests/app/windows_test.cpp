@@ -251,6 +251,7 @@ TEST_F(ShellWindowTest, PluggedInOpenersEnableTheirItems) {
 TEST_F(ShellWindowTest, SchedulingItemOpensTheSchedulingWindow) {
     store::createTableIfMissing(databases, store::tables::Schedule, store::layouts::schedule());
     TfmStart start(services, values);
+    values.workAreaHeight = start.workAreaHeight(); // as main() does
     app::installWindowOpeners(start);
     start.show();
     QAction* scheduling = item(start, QStringLiteral("mnSchemalaggning"));

@@ -102,6 +102,19 @@ TEST_F(SchedulingWindow, OpensWithItsControlsInPlace) {
               chart::dayValue(clock.today().addDays(270)));
 }
 
+// Below its caption and menu bar the window is as high as the work area (like the main window's
+// client area, down to the task bar) and as wide as the screen.
+TEST_F(SchedulingWindow, FillsTheWorkArea) {
+    openWindow();
+    const int workArea = values.workAreaHeight;
+    EXPECT_EQ(find<QWidget>("pnlClient")->height(), workArea);
+    EXPECT_EQ(window->height(), workArea + find<QMenuBar>("MainMenu1")->height());
+    EXPECT_EQ(window->width(), 1024);
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_EQ(find<QWidget>("pnlGantdata")->height(), workArea);
+    EXPECT_EQ(window->chart()->height(), workArea - find<QWidget>("pnlIntervall")->height() - 20);
+}
+
 TEST_F(SchedulingWindow, PlacesTheEntryBandByItsLayoutRules) {
     openWindow();
     const auto g = [this](const char* name) { return find<QWidget>(name)->geometry(); };
@@ -141,7 +154,7 @@ TEST_F(SchedulingWindow, PlacesTheEntryBandByItsLayoutRules) {
     EXPECT_EQ(g("pnlLista"), QRect(0, bottomOf(g("pnlIntervall")) + gap, client->width(),
                                    2 * g("pnlIntervall").height()));
     EXPECT_EQ(g("pnlGantdata").topLeft(), QPoint(0, 0));
-    EXPECT_EQ(g("pnlGantdata").height(), qMin(values.workAreaHeight, client->height()));
+    EXPECT_EQ(g("pnlGantdata").height(), values.workAreaHeight);
 
     for (const char* spin : {"seIntervall", "seLangd"}) {
         const auto* caption = find<QLabel>(QString::fromLatin1(spin) + "Label");

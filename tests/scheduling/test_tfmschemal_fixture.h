@@ -38,7 +38,7 @@ protected:
         folder.mkdir(QStringLiteral("Databases"));
         folder.mkdir(QStringLiteral("Lists/Standardlists"));
         values.folders = platform::Folders::fromApplicationFolder(folder.path());
-        values.workAreaHeight = 738;
+        values.workAreaHeight = 684; // a 768 screen, the task bar at 738, a 54 pixel caption
         store::createTableIfMissing(databases(), store::tables::Schedule,
                                     store::layouts::schedule());
     }
@@ -49,7 +49,6 @@ protected:
 
     void openWindow() {
         window = std::make_unique<scheduling::TfmSchemal>(doubles.services(), values, nullptr);
-        window->resize(1024, 738);
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

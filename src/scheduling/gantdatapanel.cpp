@@ -70,16 +70,17 @@ GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs& dialogs,
         column->addSpacing(8);
     };
     addField(caption(tr("Event"), QStringLiteral("lbHandelse"), dbedHandelse, this), dbedHandelse);
-    auto* checklistCaption = new QWidget(this);
-    auto* row = new QHBoxLayout(checklistCaption);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(caption(tr("Checklist"), QStringLiteral("lbChecklista2"), dbedChecklista,
-                           checklistCaption));
-    row->addSpacing(10);
-    lbStar2->setParent(checklistCaption);
-    row->addWidget(lbStar2);
-    row->addStretch();
-    addField(checklistCaption, dbedChecklista);
+    // The caption stays a child of the panel beside its edit, where screen readers look for the
+    // label that names an edit.
+    auto* checklistCaption = new QHBoxLayout;
+    checklistCaption->addWidget(
+        caption(tr("Checklist"), QStringLiteral("lbChecklista2"), dbedChecklista, this));
+    checklistCaption->addSpacing(10);
+    checklistCaption->addWidget(lbStar2);
+    checklistCaption->addStretch();
+    column->addLayout(checklistCaption);
+    column->addWidget(dbedChecklista);
+    column->addSpacing(8);
     addField(caption(tr("Start date"), QStringLiteral("lbStartdatum"), dbedStartdatum, this),
              dbedStartdatum);
     addField(caption(tr("Duration"), QStringLiteral("lbVaraktighet"), dbedVaraktighet, this),

@@ -4,6 +4,7 @@
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/dbgrid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -307,6 +308,10 @@ TEST_F(OccurrencePanel, FieldsStandUnderTheirCaptionsWithTheButtonsBelow) {
         EXPECT_GT(captionY, lastY) << name;
         EXPECT_GT(fieldY, captionY) << name;
         lastY = fieldY;
+        // A screen reader names the field by its caption.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(e);
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), caption) << name;
     }
     EXPECT_EQ(field("dbedHandelse")->focusPolicy(), Qt::NoFocus);
     for (const char* button : {"btnNy1", "btnSpara", "btnRadera1", "btnStang1"}) {

@@ -80,6 +80,9 @@ TfmSchemal::TfmSchemal(const platform::Services& services, const platform::AppVa
 }
 
 TfmSchemal::~TfmSchemal() {
+    // From here on the window's widgets may still send events as they go (a focused field loses
+    // its focus), but the window no longer looks at them: its panel is half gone.
+    m_going = true;
     // The views go before the table they show; closing the table drops a pending change.
     delete gdSchema;
     gdSchema = nullptr;
@@ -426,6 +429,8 @@ bool TfmSchemal::pickChecklistFor(QObject* watched) {
 }
 
 bool TfmSchemal::eventFilter(QObject* watched, QEvent* event) {
+    if (m_going)
+        return false;
     const auto type = event->type();
     if (type == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

@@ -130,6 +130,7 @@ private:
     store::Table* m_schedule = nullptr;
     store::TableModel* m_scheduleModel = nullptr;
     bool BarClicked = false;
+    bool m_going = false; // the window is being destroyed
     bool m_checkingName = false;
     QPointer<QWidget> m_fieldLeftForButton;
 

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,10 +37,13 @@ using test::TestFolder;
 
 namespace {
 
-void saveScreenshot(QWidget& window, const QString& name) {
+// Saves what the window shows for people to look at, and gives it to the test.
+QImage saveScreenshot(QWidget& window, const QString& name) {
     const QString folder = test::buildDir() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    const QImage image = window.grab().toImage();
+    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    return image;
 }
 
 // An application folder of its own, the current directory while a test runs.
@@ -277,11 +281,36 @@ TEST_F(ShellWindowTest, CompanyDataAndAboutItemsOpenTheirWindows) {
     EXPECT_TRUE(about);
 }
 
-TEST_F(ShellWindowTest, MainWindowScreenshot) {
+// On the screen the brand shows in blue, whole and nowhere else, with the program's name in dark
+// letters below it.
+TEST_F(ShellWindowTest, MainWindowScreenshotShowsTheTwoLabels) {
     test::FixedScreen small(QSize(800, 600), 570);
     TfmStart start({dialogs, doubles.clock, help, shell, small}, values);
     start.show();
-    saveScreenshot(start, QStringLiteral("main-window"));
+    const QImage image = saveScreenshot(start, QStringLiteral("main-window"));
+    const auto placeOf = [&start](const char* name) {
+        const auto* label = start.findChild<QLabel*>(QLatin1String(name));
+        return QRect(label->mapTo(&start, QPoint(0, 0)), label->size());
+    };
+    const QRect brand = placeOf("lbBrand");
+    const QRect program = placeOf("lbProgram");
+    ASSERT_TRUE(image.rect().contains(brand));
+    ASSERT_TRUE(image.rect().contains(program));
+    EXPECT_GE(program.top(), brand.bottom());
+    int blueInBrand = 0, blueElsewhere = 0, darkInProgram = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool blue = c.blue() > 180 && c.red() < 80 && c.green() < 80;
+            if (blue)
+                ++(brand.contains(x, y) ? blueInBrand : blueElsewhere);
+            if (program.contains(x, y) && c.lightness() < 100)
+                ++darkInProgram;
+        }
+    }
+    EXPECT_GT(blueInBrand, brand.width() * brand.height() / 10);
+    EXPECT_EQ(blueElsewhere, 0);
+    EXPECT_GT(darkInProgram, program.width() * program.height() / 20);
 }
 
 // ---- Company data

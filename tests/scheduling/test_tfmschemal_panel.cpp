@@ -263,6 +263,17 @@ TEST_F(OccurrencePanel, AChangeThatCannotBeStoredKeepsTheWindowOpenAndSaysWhy) {
     EXPECT_EQ(storedRow("Pumps", June).finished, QDate(2006, 3, 10));
 }
 
+// A field that has the focus when the window goes loses it as it goes; the window must not look
+// at its half-gone panel then (a sanitizer build shows it).
+TEST_F(OccurrencePanel, TheWindowGoesCleanlyWithTheFocusInAPanelField) {
+    clickBar("Pumps", June);
+    retype("dbedTidSort", "Dag");
+    ASSERT_TRUE(field("dbedTidSort")->hasFocus());
+    window.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 TEST_F(OccurrencePanel, NewAnsweredNoChangesNothing) {
     clickBar("Pumps", June);
     dialogs.confirmAnswers.enqueue(false);

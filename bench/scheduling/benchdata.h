@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "fixedclock.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -16,7 +16,7 @@ struct ScheduleData {
     QString folder;
     int events = 1000;
     int occurrences = 50;
-    platform::FixedClock clock{QDate(2025, 1, 1)};
+    test::FixedClock clock{QDate(2025, 1, 1)};
 };
 
 // Fills folder/Schedule with the rows (one transaction). The events differ in interval and

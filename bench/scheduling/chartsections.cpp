@@ -2,7 +2,7 @@
 
 #include "chart/ganttmodel.h"
 #include "chart/ganttpainter.h"
-#include "chart/statecolours.h"
+#include "scheduling/chartbars.h"
 #include "scheduling/chartwalk.h"
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
@@ -40,12 +40,11 @@ void chartWalk(const ScheduleData& data) {
         }
     });
     scheduling::ChartData chartData;
-    const double walk =
-        bestOf(Runs, [&] { chartData = scheduling::ChartUpdate(table, data.clock); });
+    const double walk = bestOf(Runs, [&] { chartData = scheduling::walkChart(table, data.clock); });
     chart::GanttModel model;
-    const double bars = bestOf(Runs, [&] { model.setBars(chart::barsOf(chartData)); });
+    const double bars = bestOf(Runs, [&] { model.setBars(scheduling::chartBars(chartData)); });
     report(QStringLiteral("bare store walk of %1 rows").arg(table.recordCount()), bare);
-    report(QStringLiteral("chart walk (ChartUpdate), %1 bars on %2 lines")
+    report(QStringLiteral("chart walk (walkChart), %1 bars on %2 lines")
                .arg(chartData.bars.size())
                .arg(chartData.lineCount),
            walk);
@@ -60,7 +59,7 @@ void chartPaint(const ScheduleData& data) {
     store::Table table;
     openSchedule(table, data.folder);
     chart::GanttModel model;
-    model.setBars(chart::barsOf(scheduling::ChartUpdate(table, data.clock)));
+    model.setBars(scheduling::chartBars(scheduling::walkChart(table, data.clock)));
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     auto paint = [&] {
         QPainter painter(&image);

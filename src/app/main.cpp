@@ -1,15 +1,20 @@
+#include "app/startup.h"
 #include "app/tfmstart.h"
 #include "app/windowopeners.h"
 #include "platform/apptitle.h"
+#include "platform/clock.h"
 #include "platform/helpviewer.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtscreen.h"
 #include "platform/systemshell.h"
 
 #include <QApplication>
+#include <QDir>
 
 using namespace korvex;
 
+// The seams and the process-wide values are made here, once, and handed to the main window,
+// which hands them on to every window it opens.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Korvex"));
@@ -20,9 +25,12 @@ int main(int argc, char** argv) {
     platform::HelpViewer help(dialogs);
     platform::SystemShell shell;
     platform::QtScreen screen;
-    const platform::Services services{&dialogs, &clock, &help, &shell, &screen};
+    const platform::Services services{dialogs, clock, help, shell, screen};
 
-    app::TfmStart main(services);
+    platform::AppValues values = app::startValues(QDir::currentPath());
+    help.setFile(values.folders.helpFile);
+    app::TfmStart main(services, values);
+    values.workAreaHeight = main.workAreaHeight();
     app::installWindowOpeners(main);
     main.showMaximized();
     return QApplication::exec();

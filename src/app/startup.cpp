@@ -1,10 +1,9 @@
 #include "startup.h"
 
-#include "companydata.h"
+#include "platform/companydata.h"
 #include "platform/dialogs.h"
+#include "platform/settingsfile.h"
 #include "platform/shell.h"
-#include "settingsfile.h"
-#include "store/catalogue.h"
 
 #include <algorithm>
 
@@ -22,16 +21,12 @@ QPoint programLabelPlace(QSize screen, QPoint brandPlace, QSize brand, QSize lab
     return {(screen.width() - label.width()) / 2, brandPlace.y() + brand.height()};
 }
 
-AppValues startValues(const QString& currentFolder) {
-    AppValues values;
-    values.folders = Folders::fromApplicationFolder(currentFolder);
-    values.company = readCompany(SettingsFile(settingsPath(values.folders)));
+platform::AppValues startValues(const QString& currentFolder) {
+    platform::AppValues values;
+    values.folders = platform::Folders::fromApplicationFolder(currentFolder);
+    values.company =
+        platform::readCompany(platform::SettingsFile(platform::settingsPath(values.folders)));
     return values;
-}
-
-// The same rule as a checklist file's list name.
-QString CutExtension(const QString& text) {
-    return store::listName(text);
 }
 
 void openManual(platform::Shell& shell, platform::Dialogs& dialogs, const QString& helpFolder) {
@@ -39,6 +34,9 @@ void openManual(platform::Shell& shell, platform::Dialogs& dialogs, const QStrin
     if (Shell::started(shell.runProgram(QStringLiteral("Acrord32"), ManualFile, helpFolder)))
         return;
     if (Shell::started(shell.runProgram(QStringLiteral("Acrobat"), ManualFile, helpFolder)))
+        return;
+    // Neither reader is there (as on most machines but Windows): the desktop's own PDF viewer.
+    if (Shell::started(shell.openDocument(helpFolder + QLatin1Char('/') + ManualFile)))
         return;
     dialogs.error(NoReaderMessage);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appvalues.h"
+#include "platform/appvalues.h"
 
 #include <QPoint>
 #include <QSize>
@@ -24,16 +24,12 @@ QPoint brandLabelPlace(QSize screen, QSize label);
 QPoint programLabelPlace(QSize screen, QPoint brandPlace, QSize brand, QSize label);
 
 // The process-wide values of a start in currentFolder: the folders and the company data of the
-// settings file (only read; a missing file gives empty values). The work-area height is the
-// caller's.
-AppValues startValues(const QString& currentFolder);
+// settings file (only read; a missing file gives empty values). The work-area height is measured
+// on the main window once it exists (TfmStart::workAreaHeight).
+platform::AppValues startValues(const QString& currentFolder);
 
-// A checklist's list name: the text less its last four characters (".DAT"); a text shorter
-// than four characters is returned whole.
-QString CutExtension(const QString& text);
-
-// Opens the manual "Korvex.pdf" of helpFolder with a PDF reader, "Acrord32" else "Acrobat";
-// shows the error box when neither starts.
+// Opens the manual "Korvex.pdf" of helpFolder with a PDF reader, "Acrord32" else "Acrobat",
+// else the desktop's handler for PDF files; shows the error box when none of them starts.
 void openManual(platform::Shell& shell, platform::Dialogs& dialogs, const QString& helpFolder);
 
 inline const QString ManualFile = QStringLiteral("Korvex.pdf");

@@ -1,7 +1,6 @@
 #include "taboutbox.h"
 
 #include "aboutinfo.h"
-#include "appvalues.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -55,7 +54,8 @@ QPixmap brandPicture(QSize size) {
     return picture;
 }
 
-TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
+TAboutBox::TAboutBox(const platform::AppValues& values, QWidget* owner)
+    : QDialog(owner), m_values(values) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     // A fixed dialog frame around a client area of 214 x 231.
@@ -96,7 +96,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
 
 void TAboutBox::FormCreate() {
     const AboutTexts texts =
-        readAboutTexts(appValues().folders.application + QLatin1Char('/') + programFileName());
+        readAboutTexts(m_values.folders.application + QLatin1Char('/') + programFileName());
     lbVersion->setText(texts.version);
     lbVersion->adjustSize();
     lbCopyright->setText(texts.copyright);

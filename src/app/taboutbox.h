@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/appvalues.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -13,7 +15,7 @@ namespace korvex::app {
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* owner);
+    TAboutBox(const platform::AppValues& values, QWidget* owner);
 
     void FormCreate();
 
@@ -25,6 +27,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    platform::AppValues m_values;
 };
 
 // The brand picture of the about box.

@@ -1,9 +1,9 @@
 #include "tfmcompany.h"
 
-#include "companydata.h"
+#include "platform/companydata.h"
 #include "platform/dialogs.h"
 #include "platform/helptopic.h"
-#include "settingsfile.h"
+#include "platform/settingsfile.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -15,8 +15,11 @@
 
 namespace korvex::app {
 
-TfmCompany::TfmCompany(const platform::Services& services, QWidget* owner)
-    : QDialog(owner), m_services(services) {
+using platform::Company;
+
+TfmCompany::TfmCompany(const platform::Services& services, platform::AppValues& values,
+                       QWidget* owner)
+    : QDialog(owner), m_services(services), m_values(values) {
     setObjectName(QStringLiteral("fmCompany"));
     setWindowTitle(QStringLiteral("Company data"));
 
@@ -78,7 +81,7 @@ QList<QLineEdit*> TfmCompany::edits() const {
 }
 
 void TfmCompany::FormCreate() {
-    m_settings = std::make_unique<SettingsFile>(settingsPath(appValues().folders));
+    m_settings = std::make_unique<platform::SettingsFile>(platform::settingsPath(m_values.folders));
     platform::setHelpTopic(this, m_services.help, 4);
 }
 
@@ -100,7 +103,7 @@ void TfmCompany::showEvent(QShowEvent* event) {
 void TfmCompany::FormActivate() {
     m_activated = true;
     edCompanyName->setEnabled(true);
-    const QStringList values = companyValues(appValues().company);
+    const QStringList values = platform::companyValues(m_values.company);
     for (int i = 0; i < values.size(); ++i)
         edits()[i]->setText(values[i]);
     edCompanyName->setFocus();
@@ -110,15 +113,14 @@ bool TfmCompany::FormClose() {
     QStringList values;
     // The process-wide values are what the file holds.
     for (const QLineEdit* edit : edits())
-        values.append(oneLine(edit->text()));
-    const Company company = companyFromValues(values);
-    writeCompany(*m_settings, company);
+        values.append(platform::oneLine(edit->text()));
+    const Company company = platform::companyFromValues(values);
+    platform::writeCompany(*m_settings, company);
     if (!m_settings->save()) {
-        if (m_services.dialogs)
-            m_services.dialogs->error(m_settings->errorString());
+        m_services.dialogs.error(m_settings->errorString());
         return false;
     }
-    appValues().company = company;
+    m_values.company = company;
     return true;
 }
 

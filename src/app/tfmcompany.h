@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appvalues.h"
 #include "platform/services.h"
 
 #include <QDialog>
@@ -8,16 +9,19 @@
 
 class QLineEdit;
 
+namespace korvex::platform {
+class SettingsFile;
+}
+
 namespace korvex::app {
 
-class SettingsFile;
-
 // The company data window: eight edits over the section "Company" of the settings file. Closing
-// it, however it is closed, saves the file and the process-wide values; there is no cancel.
+// it, however it is closed, saves the file and the company data of the process-wide values it
+// was handed; there is no cancel.
 class TfmCompany : public QDialog {
     Q_OBJECT
 public:
-    TfmCompany(const platform::Services& services, QWidget* owner);
+    TfmCompany(const platform::Services& services, platform::AppValues& values, QWidget* owner);
     ~TfmCompany() override;
 
     void FormCreate();
@@ -45,7 +49,8 @@ private:
     QList<QLineEdit*> edits() const;
 
     platform::Services m_services;
-    std::unique_ptr<SettingsFile> m_settings;
+    platform::AppValues& m_values;
+    std::unique_ptr<platform::SettingsFile> m_settings;
     bool m_activated = false;
 };
 

@@ -1,8 +1,7 @@
 #include "tfmstart.h"
 
-#include "companydata.h"
+#include "platform/help.h"
 #include "platform/helptopic.h"
-#include "platform/qtscreen.h"
 #include "platform/screen.h"
 #include "startup.h"
 #include "taboutbox.h"
@@ -11,7 +10,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStyle>
@@ -19,17 +17,8 @@
 
 namespace korvex::app {
 
-namespace {
-
-const platform::Screen& screenOf(const platform::Services& services) {
-    static platform::QtScreen primary;
-    return services.screen ? *services.screen : primary;
-}
-
-} // namespace
-
-TfmStart::TfmStart(const platform::Services& services, QWidget* parent)
-    : QMainWindow(parent), m_services(services) {
+TfmStart::TfmStart(const platform::Services& services, platform::AppValues& values, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_values(values) {
     setObjectName(QStringLiteral("fmStart"));
     setWindowTitle(QStringLiteral("Korvex"));
     OpenDialogUtlista.title = QStringLiteral("Open");
@@ -61,7 +50,7 @@ TfmStart::TfmStart(const platform::Services& services, QWidget* parent)
     buildMenu();
 
     // The window fills the work area: the screen down to the task bar.
-    const platform::Screen& screen = screenOf(m_services);
+    const platform::Screen& screen = m_services.screen;
     resize(screen.size().width(), screen.taskBarTop());
 
     FormCreate();
@@ -111,34 +100,25 @@ void TfmStart::buildMenu() {
     addItem(about, "mnManual", QStringLiteral("Manual"), &TfmStart::mnManualClick);
 }
 
-void TfmStart::FormCreate() {
-    AppValues& values = appValues();
-    const platform::Screen& screen = screenOf(m_services);
-
-    // 1. Work-area height: the task bar's top less this window's caption, menu bar and frame.
+int TfmStart::workAreaHeight() const {
+    // The task bar's top less this window's caption, menu bar and frame.
     int decoration = frameGeometry().height() - geometry().height();
     if (decoration <= 0)
         decoration = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int client = height() - menuBar()->sizeHint().height();
-    values.workAreaHeight = workAreaHeight(screen.taskBarTop(), height() + decoration, client);
+    return app::workAreaHeight(m_services.screen.taskBarTop(), height() + decoration, client);
+}
 
-    // 2. The brand and the program's name.
+// The folders and the company data come ready from main(); the work-area height is measured on
+// this window by main() once it exists.
+void TfmStart::FormCreate() {
     placeLabels();
-
-    // 3. and 4. Folders and company data; the settings file is only read.
-    const AppValues start = startValues(QDir::currentPath());
-    values.folders = start.folders;
-    if (m_services.help)
-        m_services.help->setFile(values.folders.helpFile);
-    values.company = start.company;
-    OpenDialogUtlista.folder = values.folders.standardLists;
-
-    // 5. F1 opens topic 1.
+    OpenDialogUtlista.folder = m_values.folders.standardLists;
     platform::setHelpTopic(this, m_services.help, 1);
 }
 
 void TfmStart::placeLabels() {
-    const QSize screen = screenOf(m_services).size();
+    const QSize screen = m_services.screen.size();
     m_brand->adjustSize();
     m_program->adjustSize();
     const QPoint brand = brandLabelPlace(screen, m_brand->size());
@@ -158,8 +138,7 @@ void TfmStart::open(Window window) {
     try {
         it->second(*this);
     } catch (const std::exception& e) {
-        if (m_services.dialogs)
-            m_services.dialogs->error(QString::fromUtf8(e.what()));
+        m_services.dialogs.error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -184,22 +163,21 @@ void TfmStart::mnChecklistaUtskriftClick() {
 }
 
 void TfmStart::mnForetagClick() {
-    TfmCompany company(m_services, this);
+    TfmCompany company(m_services, m_values, this);
     company.exec();
 }
 
 void TfmStart::mnOmClick() {
-    TAboutBox about(this);
+    TAboutBox about(m_values, this);
     about.exec();
 }
 
 void TfmStart::mnHjalptexterClick() {
-    if (m_services.help)
-        m_services.help->showContents();
+    m_services.help.showContents();
 }
 
 void TfmStart::mnManualClick() {
-    openManual(*m_services.shell, *m_services.dialogs, appValues().folders.help);
+    openManual(m_services.shell, m_services.dialogs, m_values.folders.help);
 }
 
 } // namespace korvex::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appvalues.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 
@@ -13,8 +14,9 @@ class QMenu;
 
 namespace korvex::app {
 
-// The main window: a backdrop with the brand and the menu that opens every other window. While it
-// is created it fixes the process-wide values (folders, work-area height, company data).
+// The main window: a backdrop with the brand and the menu that opens every other window. It is
+// handed the services and the process-wide values that main() built, and hands both on to every
+// window it opens.
 class TfmStart : public QMainWindow {
     Q_OBJECT
 public:
@@ -24,10 +26,16 @@ public:
     // Creates the window with owner as its owner, shows it modally and releases it.
     using Opener = std::function<void(TfmStart& owner)>;
 
-    explicit TfmStart(const platform::Services& services, QWidget* parent = nullptr);
+    TfmStart(const platform::Services& services, platform::AppValues& values,
+             QWidget* parent = nullptr);
 
     void setOpener(Window window, Opener opener);
     const platform::Services& services() const { return m_services; }
+    platform::AppValues& values() { return m_values; }
+
+    // The client height a window may have from the top of the screen down to the task bar with
+    // this window's caption, menu bar and frame: main() makes it the process-wide value.
+    int workAreaHeight() const;
 
     // The open dialog of the checklist print.
     platform::FileRequest OpenDialogUtlista;
@@ -53,6 +61,7 @@ private:
     void open(Window window);
 
     platform::Services m_services;
+    platform::AppValues& m_values;
     QLabel* m_brand = nullptr;
     QLabel* m_program = nullptr;
     std::map<Window, Opener> m_openers;

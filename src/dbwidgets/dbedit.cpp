@@ -28,14 +28,17 @@ void DbEdit::setDataSource(Table* table, const QString& field) {
         connect(m_table, &Table::fieldChanged, this, &DbEdit::onFieldChanged);
         connect(m_table, &QObject::destroyed, this, [this] { setText({}); });
     }
-    const int type = fieldType();
-    if (type == int(FieldType::Text) && m_table) {
-        const auto& fields = m_table->defs().fields;
-        const int i = m_table->defs().fieldIndex(m_field);
-        if (i >= 0 && fields[i].size > 0)
-            setMaxLength(fields[i].size);
-    }
     reload();
+}
+
+// A text field takes no more than its size; the definitions are known once the table is open.
+void DbEdit::fitToField() {
+    if (!m_table || fieldType() != int(FieldType::Text))
+        return;
+    const int i = m_table->defs().fieldIndex(m_field);
+    const int size = m_table->defs().fields[i].size;
+    if (size > 0 && maxLength() != size)
+        setMaxLength(size);
 }
 
 int DbEdit::fieldType() const {
@@ -69,6 +72,7 @@ QDate DbEdit::textToDate(const QString& text) {
 void DbEdit::reload() {
     if (m_writing)
         return;
+    fitToField();
     QString shown;
     if (m_table && m_table->isOpen()) {
         try {
@@ -91,7 +95,7 @@ void DbEdit::reload() {
 
 void DbEdit::enterText(const QString& typed) {
     setText(typed);
-    onTextEdited(typed);
+    onTextEdited(text()); // what the edit holds: a text longer than the field is cut to it
 }
 
 void DbEdit::onFieldChanged(const QString& field) {

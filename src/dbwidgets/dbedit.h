@@ -32,7 +32,8 @@ public:
     bool commit();
     bool hasRefusedText() const { return m_refused; }
 
-    // Puts text into the edit as if the user had typed it (it goes into the row).
+    // Puts text into the edit as if the user had typed it (it goes into the row), cut to the
+    // field's size as typing would be.
     void enterText(const QString& text);
 
     // Re-reads the field from the current row.
@@ -54,6 +55,7 @@ private:
     void onTextEdited(const QString& text);
     void refuse();
     void onFieldChanged(const QString& field);
+    void fitToField();
     bool ensureEditing();
     void showError(const QString& message);
     int fieldType() const; // store::FieldType as int; -1 when unknown

@@ -8,8 +8,6 @@ namespace korvex::platform {
 class Help {
 public:
     virtual ~Help() = default;
-    // The help file every later request reads (the program sets it at start).
-    virtual void setFile(const QString& path) { (void)path; }
     virtual void showContents() = 0;
     virtual void showTopic(int number) = 0;
     virtual void showTopic(const QString& name) = 0;

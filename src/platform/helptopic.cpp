@@ -18,7 +18,7 @@ const char* const MenuFilterName = "itemHelpFilter";
 // F1 in an open menu opens the topic of its highlighted item, when that has one.
 class ItemHelpFilter : public QObject {
 public:
-    ItemHelpFilter(QMenu* menu, Help* help) : QObject(menu), m_menu(menu), m_help(help) {
+    ItemHelpFilter(QMenu* menu, Help& help) : QObject(menu), m_menu(menu), m_help(help) {
         setObjectName(QLatin1String(MenuFilterName));
         menu->installEventFilter(this);
     }
@@ -32,36 +32,32 @@ protected:
         const int topic = item ? itemHelpTopic(item) : 0;
         if (topic <= 0)
             return false;
-        m_help->showTopic(topic);
+        m_help.showTopic(topic);
         return true;
     }
 
 private:
     QMenu* m_menu;
-    Help* m_help;
+    Help& m_help;
 };
 } // namespace
 
-void setHelpTopic(QWidget* window, Help* help, int topic) {
+void setHelpTopic(QWidget* window, Help& help, int topic) {
     window->setProperty(TopicProperty, topic);
     delete window->findChild<QShortcut*>(QLatin1String(ShortcutName), Qt::FindDirectChildrenOnly);
-    if (!help)
-        return;
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), window);
     shortcut->setObjectName(QLatin1String(ShortcutName));
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window,
-                     [help, topic] { help->showTopic(topic); });
+                     [&help, topic] { help.showTopic(topic); });
 }
 
 int helpTopic(const QWidget* window) {
     return window->property(TopicProperty).toInt();
 }
 
-void setItemHelpTopic(QAction* item, Help* help, int topic) {
+void setItemHelpTopic(QAction* item, Help& help, int topic) {
     item->setProperty(TopicProperty, topic);
-    if (!help)
-        return;
     for (QObject* object : item->associatedObjects()) {
         auto* menu = qobject_cast<QMenu*>(object);
         if (menu &&

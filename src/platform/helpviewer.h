@@ -23,7 +23,8 @@ public:
     explicit HelpViewer(Dialogs& dialogs, const QString& collectionFolder = {});
     ~HelpViewer() override;
 
-    void setFile(const QString& path) override;
+    // The help file every later request reads.
+    void setFile(const QString& path);
     void showContents() override;
     void showTopic(int number) override;
     void showTopic(const QString& name) override;

@@ -13,16 +13,4 @@ public:
     virtual int taskBarTop() const = 0;
 };
 
-// Test double with fixed numbers.
-class FixedScreen : public Screen {
-public:
-    FixedScreen(QSize size, int taskBarTop) : m_size(size), m_taskBarTop(taskBarTop) {}
-    QSize size() const override { return m_size; }
-    int taskBarTop() const override { return m_taskBarTop; }
-
-private:
-    QSize m_size;
-    int m_taskBarTop;
-};
-
 } // namespace korvex::platform

@@ -1,23 +1,22 @@
 #pragma once
 
-#include "clock.h"
-#include "dialogs.h"
-#include "help.h"
-
 namespace korvex::platform {
 
-class Shell;
+class Clock;
+class Dialogs;
+class Help;
 class Screen;
+class Shell;
 
-// The seams a window needs, handed down from the main window to every window it opens.
-// Tests build one with scripted dialogs, a fixed clock, a recording help, a scripted
-// shell and a fixed screen.
+// The seams to the desktop, built once by main() and handed to every window with the
+// process-wide values. Every one is always there: a window never checks for a missing seam.
+// Tests hand in the doubles of tests/support.
 struct Services {
-    Dialogs* dialogs = nullptr;
-    Clock* clock = nullptr;
-    Help* help = nullptr;
-    Shell* shell = nullptr;
-    Screen* screen = nullptr; // null: the primary screen
+    Dialogs& dialogs;
+    Clock& clock;
+    Help& help;
+    Shell& shell;
+    Screen& screen;
 };
 
 } // namespace korvex::platform

@@ -21,6 +21,8 @@ public:
     // argument, in folder as its working folder.
     virtual int runProgram(const QString& program, const QString& parameter, const QString& folder,
                            ShowMode mode = ShowMode::Normal) = 0;
+    // Opens a document (a file path) with the desktop's handler for its type.
+    virtual int openDocument(const QString& path) = 0;
 };
 
 } // namespace korvex::platform

@@ -28,24 +28,7 @@ int startDetached(const QString& executable, const QStringList& arguments, const
     return process.startDetached() ? Shell::Started : Shell::FileNotFound;
 }
 
-// Opens a document with the desktop's handler for its type.
-int openDocument(const QString& path, const QString& folder) {
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!opener.isEmpty())
-        return startDetached(opener, {path}, folder);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? Shell::Started
-                                                                : Shell::FileNotFound;
-}
-
 } // namespace
-
-bool SystemShell::isPdfReaderName(const QString& program) {
-    QString name = program;
-    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        name.chop(4);
-    return name.compare(QLatin1String("Acrord32"), Qt::CaseInsensitive) == 0 ||
-           name.compare(QLatin1String("Acrobat"), Qt::CaseInsensitive) == 0;
-}
 
 int SystemShell::runProgram(const QString& program, const QString& parameter, const QString& folder,
                             ShowMode) {
@@ -55,11 +38,19 @@ int SystemShell::runProgram(const QString& program, const QString& parameter, co
         return PathNotFound;
     const QString executable = findProgram(program, folder);
     const QStringList arguments = parameter.isEmpty() ? QStringList() : QStringList{parameter};
-    if (!executable.isEmpty())
-        return startDetached(executable, arguments, folder);
-    if (isPdfReaderName(program) && !parameter.isEmpty())
-        return openDocument(QDir(folder).absoluteFilePath(parameter), folder);
-    return FileNotFound;
+    if (executable.isEmpty())
+        return FileNotFound;
+    return startDetached(executable, arguments, folder);
+}
+
+int SystemShell::openDocument(const QString& path) {
+    const QFileInfo document(path);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty())
+        return startDetached(opener, {document.absoluteFilePath()}, document.absolutePath());
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(document.absoluteFilePath()))
+               ? Started
+               : FileNotFound;
 }
 
 } // namespace korvex::platform

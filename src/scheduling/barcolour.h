@@ -4,8 +4,7 @@
 
 namespace korvex::scheduling {
 
-// State of an occurrence as its bar shows it. The chart layer gives each its colour
-// (chart/statecolours.h): grey, red, blue, green.
+// State of an occurrence as its bar shows it; scheduling/chartbars.h gives each its colour.
 enum class BarState { Finished, Overdue, Actualized, Coming };
 
 // Tested in this order: a Finished date (a null date is none) makes it finished; today after

@@ -27,7 +27,7 @@ private:
 
 } // namespace
 
-ChartData ChartUpdate(store::Table& schedule, const platform::Clock& clock) {
+ChartData walkChart(store::Table& schedule, const platform::Clock& clock) {
     const QDate today = clock.today();
     // Only a stored row can be returned to; a pending change is stored, or dropped when
     // nothing in it was changed.

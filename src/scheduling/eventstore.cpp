@@ -49,6 +49,7 @@ int deleteEvent(store::Table& schedule, const QString& name) {
     schedule.finishEdit();
     return underLock(schedule, [&] {
         int deleted = 0;
+        schedule.refresh(); // with the lock held: rows other instances stored go too
         schedule.first();
         while (!schedule.eof()) {
             if (schedule.text(fields::Event) == name) {

@@ -21,7 +21,8 @@ OccurrenceSeries saveEvent(store::Table& schedule, const EventEntry& entry);
 bool eventNameExists(store::Table& schedule, const QString& name);
 
 // Deletes every row whose Event equals name exactly (letter case significant), wherever it
-// stands, in one transaction. Returns how many rows went.
+// stands, in one transaction; the rows are read again once the write lock is held, so those
+// that other instances stored meanwhile go too. Returns how many rows went.
 int deleteEvent(store::Table& schedule, const QString& name);
 
 } // namespace korvex::scheduling

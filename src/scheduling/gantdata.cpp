@@ -4,13 +4,15 @@
 
 #include "chart/ganttchartwidget.h"
 #include "dbwidgets/dbedit.h"
+#include "platform/dialogs.h"
 #include "scheduling/gantdatapanel.h"
-#include "scheduling/schedulefields.h"
+#include "scheduling/occurrences.h"
 #include "scheduling/timetypes.h"
 #include "store/table.h"
 
 #include <QMenu>
 #include <QPushButton>
+#include <utility>
 
 namespace korvex::scheduling {
 
@@ -26,25 +28,47 @@ const QString ConfirmRepetition =
 } // namespace
 
 void TfmSchemal::dropAbandonedRepetition() {
-    if (!scheduleReady() || m_schedule->state() != Table::State::Insert)
+    if (!scheduleReady())
         return;
     try {
-        for (const QString& f : {fields::Checklist, fields::StartDate, fields::Duration,
-                                 fields::TimeType, fields::Finished})
-            if (!m_schedule->isNull(f))
-                return;
-        m_schedule->cancel();
+        scheduling::dropAbandonedRepetition(*m_schedule);
     } catch (const DbError& e) {
         showDbError(e.message());
     }
 }
 
+bool TfmSchemal::leavePanelRow() {
+    if (!scheduleReady())
+        return true;
+    for (dbwidgets::DbEdit* e : pnlGantdata->edits()) {
+        if (e->hasRefusedText()) {
+            // The field must be in sight to be mended.
+            pnlGantdata->show();
+            pnlGantdata->raise();
+            e->commit();
+            return false;
+        }
+    }
+    try {
+        leaveOccurrence(*m_schedule);
+    } catch (const DbError& e) {
+        showDbError(e.message());
+        return false;
+    }
+    return true;
+}
+
+void TfmSchemal::done(int result) {
+    if (!leavePanelRow())
+        return;
+    QDialog::done(result);
+}
+
 void TfmSchemal::Series1Click(const chart::Bar& bar) {
     if (!scheduleReady())
         return;
-    dropAbandonedRepetition();
     try {
-        if (!m_schedule->findKey({bar.label, bar.start})) {
+        if (!openOccurrence(*m_schedule, bar.label, bar.start)) {
             showDbError(NotFound);
             return;
         }
@@ -66,22 +90,18 @@ void TfmSchemal::Chart1Click() {
 }
 
 void TfmSchemal::btnSparaClick() {
+    if (!fieldCheckBeforeButton())
+        return;
     if (!scheduleReady())
         return;
     for (dbwidgets::DbEdit* e : pnlGantdata->edits())
         if (!e->commit())
             return;
-    if (pnlGantdata->dbedStartdatum->text().trimmed().isEmpty() ||
-        pnlGantdata->dbedVaraktighet->text().trimmed().isEmpty() ||
-        pnlGantdata->dbedTidSort->text().trimmed().isEmpty()) {
-        if (m_services.dialogs)
-            m_services.dialogs->message(TooFewData);
-        return;
-    }
     try {
-        if (m_schedule->state() == Table::State::Edit ||
-            m_schedule->state() == Table::State::Insert)
-            m_schedule->post();
+        if (saveOccurrence(*m_schedule) == SaveResult::TooFewData) {
+            m_services.dialogs.message(TooFewData);
+            return;
+        }
     } catch (const DbError& e) {
         showDbError(e.message());
         return;
@@ -90,18 +110,13 @@ void TfmSchemal::btnSparaClick() {
 }
 
 void TfmSchemal::btnRadera1Click() {
+    if (!fieldCheckBeforeButton())
+        return;
     if (!scheduleReady())
         return;
-    const bool yes = m_services.dialogs && m_services.dialogs->confirm(ConfirmDelete);
-    if (yes) {
+    if (m_services.dialogs.confirm(ConfirmDelete)) {
         try {
-            if (m_schedule->state() == Table::State::Insert) {
-                m_schedule->cancel(); // a row not yet stored is just dropped
-            } else if (m_schedule->recordCount() > 0) {
-                if (m_schedule->state() == Table::State::Edit)
-                    m_schedule->cancel();
-                m_schedule->remove();
-            }
+            deleteOccurrence(*m_schedule);
         } catch (const DbError& e) {
             showDbError(e.message());
         }
@@ -110,15 +125,14 @@ void TfmSchemal::btnRadera1Click() {
 }
 
 void TfmSchemal::btnNy1Click() {
+    if (!fieldCheckBeforeButton())
+        return;
     if (!scheduleReady())
         return;
-    if (!m_services.dialogs || !m_services.dialogs->confirm(ConfirmRepetition))
+    if (!m_services.dialogs.confirm(ConfirmRepetition))
         return;
     try {
-        const QString name = m_schedule->text(fields::Event);
-        dropAbandonedRepetition();
-        m_schedule->append();
-        m_schedule->setValue(fields::Event, name);
+        beginRepetition(*m_schedule);
     } catch (const DbError& e) {
         showDbError(e.message());
         return;
@@ -127,19 +141,40 @@ void TfmSchemal::btnNy1Click() {
 }
 
 void TfmSchemal::btnStang1Click() {
+    if (!fieldCheckBeforeButton())
+        return;
     dropAbandonedRepetition();
     pnlGantdata->hide();
 }
 
 void TfmSchemal::dbedTidSortExit() {
-    if (!pnlGantdata->isVisible())
+    if (!pnlGantdata->isVisible() || IsTimeType(pnlGantdata->dbedTidSort->text()))
         return;
-    const QString text = pnlGantdata->dbedTidSort->text();
-    if (IsTimeType(text))
-        return;
-    // The menu opens at the field, where the user is looking.
-    dbwidgets::DbEdit* field = pnlGantdata->dbedTidSort;
-    PopupMenu1->popup(field->mapToGlobal(QPoint(0, field->height())));
+    PopupMenu1->popup(timeTypeMenuPlace());
+}
+
+// The menu opens at the field, where the user is looking.
+QPoint TfmSchemal::timeTypeMenuPlace() const {
+    const dbwidgets::DbEdit* field = pnlGantdata->dbedTidSort;
+    return field->mapToGlobal(QPoint(0, field->height()));
+}
+
+bool TfmSchemal::isPanelButton(const QWidget* widget) const {
+    return widget && (widget == pnlGantdata->btnNy1 || widget == pnlGantdata->btnSpara ||
+                      widget == pnlGantdata->btnRadera1 || widget == pnlGantdata->btnStang1);
+}
+
+// The time type menu waits for the choice here, so the button works with the word chosen.
+bool TfmSchemal::fieldCheckBeforeButton() {
+    const QPointer<QWidget> field = std::exchange(m_fieldLeftForButton, nullptr);
+    if (!field)
+        return true;
+    if (const auto* edit = qobject_cast<dbwidgets::DbEdit*>(field); edit && edit->hasRefusedText())
+        return false;
+    if (field == pnlGantdata->dbedTidSort && pnlGantdata->isVisible() &&
+        !IsTimeType(pnlGantdata->dbedTidSort->text()))
+        PopupMenu1->exec(timeTypeMenuPlace());
+    return true;
 }
 
 void TfmSchemal::setTimeTypeWord(const QString& word) {

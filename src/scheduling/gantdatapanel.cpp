@@ -23,7 +23,7 @@ QLabel* caption(const QString& text, const QString& name, QWidget* buddy, QWidge
 
 } // namespace
 
-GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs* dialogs, QWidget* parent)
+GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs& dialogs, QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("pnlGantdata"));
     setFrameShape(QFrame::StyledPanel);
@@ -34,7 +34,7 @@ GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs* dialogs,
     auto makeEdit = [&](const QString& name, const QString& field) {
         auto* e = new DbEdit(this);
         e->setObjectName(name);
-        e->setDialogs(dialogs);
+        e->setDialogs(&dialogs);
         e->setDataSource(schedule, field);
         return e;
     };
@@ -70,16 +70,17 @@ GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs* dialogs,
         column->addSpacing(8);
     };
     addField(caption(tr("Event"), QStringLiteral("lbHandelse"), dbedHandelse, this), dbedHandelse);
-    auto* checklistCaption = new QWidget(this);
-    auto* row = new QHBoxLayout(checklistCaption);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(caption(tr("Checklist"), QStringLiteral("lbChecklista2"), dbedChecklista,
-                           checklistCaption));
-    row->addSpacing(10);
-    lbStar2->setParent(checklistCaption);
-    row->addWidget(lbStar2);
-    row->addStretch();
-    addField(checklistCaption, dbedChecklista);
+    // The caption stays a child of the panel beside its edit, where screen readers look for the
+    // label that names an edit.
+    auto* checklistCaption = new QHBoxLayout;
+    checklistCaption->addWidget(
+        caption(tr("Checklist"), QStringLiteral("lbChecklista2"), dbedChecklista, this));
+    checklistCaption->addSpacing(10);
+    checklistCaption->addWidget(lbStar2);
+    checklistCaption->addStretch();
+    column->addLayout(checklistCaption);
+    column->addWidget(dbedChecklista);
+    column->addSpacing(8);
     addField(caption(tr("Start date"), QStringLiteral("lbStartdatum"), dbedStartdatum, this),
              dbedStartdatum);
     addField(caption(tr("Duration"), QStringLiteral("lbVaraktighet"), dbedVaraktighet, this),
@@ -91,7 +92,9 @@ GantdataPanel::GantdataPanel(store::Table* schedule, platform::Dialogs* dialogs,
     auto makeButton = [&](const QString& text, const QString& name) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setFocusPolicy(Qt::NoFocus); // not reachable with the Tab key
+        // Not reachable with the Tab key, but a click takes the focus, so that leaving a field
+        // for a button runs the field's check.
+        b->setFocusPolicy(Qt::ClickFocus);
         b->setAutoDefault(false);
         column->addWidget(b);
         return b;

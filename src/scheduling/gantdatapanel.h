@@ -24,7 +24,7 @@ namespace korvex::scheduling {
 class GantdataPanel : public QFrame {
     Q_OBJECT
 public:
-    GantdataPanel(store::Table* schedule, platform::Dialogs* dialogs, QWidget* parent);
+    GantdataPanel(store::Table* schedule, platform::Dialogs& dialogs, QWidget* parent);
 
     dbwidgets::DbEdit* dbedHandelse;
     dbwidgets::DbEdit* dbedChecklista;

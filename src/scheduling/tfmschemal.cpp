@@ -1,10 +1,13 @@
 #include "scheduling/tfmschemal.h"
 
-#include "app/appvalues.h"
 #include "chart/ganttchartwidget.h"
+#include "dbwidgets/datasource.h"
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/dbgrid.h"
 #include "dbwidgets/spinfield.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/screen.h"
 #include "scheduling/gantdatapanel.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/series.h"
@@ -13,10 +16,10 @@
 #include "store/table.h"
 #include "store/tablemodel.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,11 +68,9 @@ QListWidget* makeTypeList(const QString& name, const QStringList& words, QWidget
 }
 } // namespace
 
-TfmSchemal::TfmSchemal(const platform::Services& services, QWidget* owner)
-    : QDialog(owner), m_services(services) {
-    static platform::SystemClock systemClock;
-    if (!m_services.clock)
-        m_services.clock = &systemClock;
+TfmSchemal::TfmSchemal(const platform::Services& services, const platform::AppValues& values,
+                       QWidget* owner)
+    : QDialog(owner), m_services(services), m_values(values) {
     setObjectName(QStringLiteral("TfmSchemal"));
     setWindowTitle(tr("Scheduling"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -80,6 +80,9 @@ TfmSchemal::TfmSchemal(const platform::Services& services, QWidget* owner)
 }
 
 TfmSchemal::~TfmSchemal() {
+    // From here on the window's widgets may still send events as they go (a focused field loses
+    // its focus), but the window no longer looks at them: its panel is half gone.
+    m_going = true;
     // The views go before the table they show; closing the table drops a pending change.
     delete gdSchema;
     gdSchema = nullptr;
@@ -109,20 +112,16 @@ void TfmSchemal::FormCreate() {
     buildListAndChart();
     buildOccurrencePanel();
 
-    // The window fills the work area of its screen.
-    const QScreen* screen =
-        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 738);
-    int workArea = app::appValues().workAreaHeight;
-    if (workArea <= 0)
-        workArea = available.height();
-    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    resize(available.width(), qMax(400, workArea - frame));
+    // The window fills the work area: the screen's width, and below the caption and the menu bar
+    // the work-area height, which already leaves room for the caption down to the task bar.
+    move(0, 0);
+    resize(m_services.screen.size().width(),
+           m_values.workAreaHeight + m_menuBar->sizeHint().height());
     placeControls();
 
     // Opening the table is the step that may fail; what follows still runs.
     try {
-        m_schedule->setDatabaseName(app::appValues().folders.databases);
+        m_schedule->setDatabaseName(m_values.folders.databases);
         m_schedule->setTableName(store::tables::Schedule);
         m_schedule->setIndexName(QStringLiteral("Eventstart"));
         m_schedule->setOpenMode(Table::OpenMode::Shared);
@@ -136,7 +135,7 @@ void TfmSchemal::FormCreate() {
 
     lboxIntervall->setCurrentRow(0);
     lBoxLangd->setCurrentRow(0);
-    const QDate today = m_services.clock->today();
+    const QDate today = m_services.clock.today();
     dtpDatum->setDate(today);
     Chart1->model().setDateRange(today.addDays(-90), today.addDays(270));
     ChartUpdate();
@@ -310,10 +309,10 @@ void TfmSchemal::buildListAndChart() {
     pnlLista->setObjectName(QStringLiteral("pnlLista"));
     auto* box = new QVBoxLayout(pnlLista);
     box->setContentsMargins(0, 0, 0, 0);
-    m_scheduleModel = new store::TableModel(m_schedule, this);
+    m_scheduleModel = new dbwidgets::DataSource(m_schedule, this);
     m_scheduleModel->setObjectName(QStringLiteral("dsSchedule"));
     connect(m_scheduleModel, &store::TableModel::failed, this,
-            [this](const QString& message) { m_services.dialogs->error(message); });
+            [this](const QString& message) { m_services.dialogs.error(message); });
     gdSchema = new dbwidgets::DbGrid(pnlLista);
     gdSchema->setObjectName(QStringLiteral("gdSchema"));
     gdSchema->setAccessibleName(tr("Occurrences"));
@@ -357,8 +356,7 @@ void TfmSchemal::placeControls() {
 }
 
 void TfmSchemal::placeChart() {
-    const int workArea =
-        app::appValues().workAreaHeight > 0 ? app::appValues().workAreaHeight : height();
+    const int workArea = m_values.workAreaHeight;
     // The chart keeps clear of the entry band when the window is lower than the work area.
     const int top = pnlIntervall->y() + pnlIntervall->height() + Gap;
     const int wanted = workArea - pnlIntervall->height() - 20;
@@ -392,8 +390,8 @@ void TfmSchemal::buildOccurrencePanel() {
     connect(pnlGantdata->btnSpara, &QPushButton::clicked, this, &TfmSchemal::btnSparaClick);
     connect(pnlGantdata->btnRadera1, &QPushButton::clicked, this, &TfmSchemal::btnRadera1Click);
     connect(pnlGantdata->btnStang1, &QPushButton::clicked, this, &TfmSchemal::btnStang1Click);
-    pnlGantdata->dbedTidSort->installEventFilter(this);
-    pnlGantdata->dbedChecklista->installEventFilter(this);
+    for (dbwidgets::DbEdit* e : pnlGantdata->edits())
+        e->installEventFilter(this);
     pnlGantdata->lbStar2->installEventFilter(this);
 
     PopupMenu1 = new QMenu(this);
@@ -416,8 +414,7 @@ bool TfmSchemal::scheduleReady() const {
 }
 
 void TfmSchemal::showDbError(const QString& message) {
-    if (m_services.dialogs)
-        m_services.dialogs->error(message);
+    m_services.dialogs.error(message);
 }
 
 // The right mouse button and F10 pick a checklist in either checklist field.
@@ -432,6 +429,8 @@ bool TfmSchemal::pickChecklistFor(QObject* watched) {
 }
 
 bool TfmSchemal::eventFilter(QObject* watched, QEvent* event) {
+    if (m_going)
+        return false;
     const auto type = event->type();
     if (type == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -439,7 +438,11 @@ bool TfmSchemal::eventFilter(QObject* watched, QEvent* event) {
         const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
         if (left && watched == edBeteckning)
             QMetaObject::invokeMethod(this, &TfmSchemal::edBeteckningExit, Qt::QueuedConnection);
-        if (left && watched == pnlGantdata->dbedTidSort)
+        // Left for a panel button: the button's handler runs the field's check first.
+        if (left && isPanelButton(QApplication::focusWidget()) &&
+            pnlGantdata->edits().contains(watched))
+            m_fieldLeftForButton = static_cast<QWidget*>(watched);
+        else if (left && watched == pnlGantdata->dbedTidSort)
             QMetaObject::invokeMethod(this, &TfmSchemal::dbedTidSortExit, Qt::QueuedConnection);
     } else if (type == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/appvalues.h"
 #include "platform/services.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QAction;
 class QDateEdit;
@@ -40,7 +42,8 @@ class GantdataPanel;
 class TfmSchemal : public QDialog {
     Q_OBJECT
 public:
-    TfmSchemal(const platform::Services& services, QWidget* owner);
+    TfmSchemal(const platform::Services& services, const platform::AppValues& values,
+               QWidget* owner);
     ~TfmSchemal() override;
 
     static constexpr int HelpContext = 2;
@@ -88,6 +91,11 @@ public:
 
     bool barClicked() const { return BarClicked; }
 
+public slots:
+    // Every way of closing the window (Exit, the close box) ends here: it closes only once what
+    // was typed into an occurrence is stored, as a move to another row would store it.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -108,12 +116,23 @@ private:
     // A repetition begun with New but left with nothing but its Event is dropped rather than
     // stored as a row that no bar would ever show.
     void dropAbandonedRepetition();
+    // Stores what was typed into the occurrence, or shows why it cannot; false then.
+    bool leavePanelRow();
+    // A panel button clicked straight from a field: the field's own check comes first (a refused
+    // text, the time type menu). False when the field refused its text: it has said so and has
+    // the focus back, and the button does nothing.
+    bool fieldCheckBeforeButton();
+    QPoint timeTypeMenuPlace() const;
+    bool isPanelButton(const QWidget* widget) const;
 
     platform::Services m_services;
+    const platform::AppValues m_values;
     store::Table* m_schedule = nullptr;
     store::TableModel* m_scheduleModel = nullptr;
     bool BarClicked = false;
+    bool m_going = false; // the window is being destroyed
     bool m_checkingName = false;
+    QPointer<QWidget> m_fieldLeftForButton;
 
     QMenuBar* m_menuBar = nullptr;
     QAction* mnAter = nullptr;

@@ -1,11 +1,11 @@
 // The new-event entry, the list, the chart navigation and the menu of the scheduling window.
 #include "scheduling/tfmschemal.h"
 
-#include "app/appvalues.h"
 #include "chart/ganttchartwidget.h"
-#include "chart/statecolours.h"
 #include "dbwidgets/spinfield.h"
+#include "platform/dialogs.h"
 #include "platform/help.h"
+#include "scheduling/chartbars.h"
 #include "scheduling/chartwalk.h"
 #include "scheduling/eventstore.h"
 #include "scheduling/gantdatapanel.h"
@@ -45,20 +45,18 @@ void TfmSchemal::ChartUpdate() {
     try {
         // Shows what other instances have stored since the last rebuild.
         m_schedule->refresh();
-        Chart1->setBars(chart::barsOf(scheduling::ChartUpdate(*m_schedule, *m_services.clock)));
+        Chart1->setBars(chartBars(walkChart(*m_schedule, m_services.clock)));
     } catch (const DbError& e) {
         showDbError(e.message());
     }
 }
 
 QString TfmSchemal::PickChecklist() {
-    if (!m_services.dialogs)
-        return {};
     platform::FileRequest request;
     request.title = tr("Open checklist");
-    request.folder = app::appValues().folders.standardLists;
+    request.folder = m_values.folders.standardLists;
     request.filter = QStringLiteral("Lists (*.DAT *.dat)");
-    const QString path = m_services.dialogs->openFile(request);
+    const QString path = m_services.dialogs.openFile(request);
     if (path.isEmpty())
         return {};
     return store::listName(QFileInfo(path).fileName());
@@ -114,8 +112,7 @@ void TfmSchemal::btnSaveClick() {
 
 void TfmSchemal::btnRaderaClick() {
     if (pnlLista->isHidden()) {
-        if (m_services.dialogs)
-            m_services.dialogs->message(OpenListFirst);
+        m_services.dialogs.message(OpenListFirst);
         return;
     }
     if (!scheduleReady())
@@ -125,8 +122,7 @@ void TfmSchemal::btnRaderaClick() {
         if (m_schedule->recordCount() == 0)
             return;
         const QString name = m_schedule->text(fields::Event);
-        if (!m_services.dialogs ||
-            !m_services.dialogs->confirm(ConfirmDeleteAll + name + QStringLiteral(")")))
+        if (!m_services.dialogs.confirm(ConfirmDeleteAll + name + QStringLiteral(")")))
             return;
         deleteEvent(*m_schedule, name);
     } catch (const DbError& e) {
@@ -136,8 +132,7 @@ void TfmSchemal::btnRaderaClick() {
 }
 
 void TfmSchemal::lbStarClick() {
-    if (m_services.dialogs)
-        m_services.dialogs->message(StarHelp);
+    m_services.dialogs.message(StarHelp);
 }
 
 void TfmSchemal::edChecklistaPick() {
@@ -182,8 +177,7 @@ void TfmSchemal::mnAterClick() {
 }
 
 void TfmSchemal::mnHjalpClick() {
-    if (m_services.help)
-        m_services.help->showTopic(HelpContext);
+    m_services.help.showTopic(HelpContext);
 }
 
 } // namespace korvex::scheduling

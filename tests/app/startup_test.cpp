@@ -1,6 +1,7 @@
 #include "app/startup.h"
-#include "platform/scripteddialogs.h"
-#include "platform/scriptedshell.h"
+#include "scripteddialogs.h"
+#include "scriptedshell.h"
+#include "store/catalogue.h"
 #include "testfolder.h"
 
 #include <QDir>
@@ -8,13 +9,13 @@
 #include <gtest/gtest.h>
 
 using namespace korvex::app;
-using korvex::platform::ScriptedDialogs;
-using korvex::platform::ScriptedShell;
+using korvex::test::ScriptedDialogs;
+using korvex::test::ScriptedShell;
 using korvex::test::TestFolder;
 
 // The folders come from the current directory, wherever the program file lies.
 TEST(StartValuesTest, FoldersFromTheCurrentDirectory) {
-    const AppValues v = startValues(QStringLiteral("/opt/Prog"));
+    const korvex::platform::AppValues v = startValues(QStringLiteral("/opt/Prog"));
     EXPECT_EQ(v.folders.application, QStringLiteral("/opt/Prog"));
     EXPECT_EQ(v.folders.databases, QStringLiteral("/opt/Prog/Databases"));
     EXPECT_EQ(v.folders.help, QStringLiteral("/opt/Prog/Help"));
@@ -32,7 +33,7 @@ TEST(StartValuesTest, CompanyDataAreReadAndTheFileIsLeftAlone) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    const AppValues v = startValues(folder.path());
+    const korvex::platform::AppValues v = startValues(folder.path());
     EXPECT_EQ(v.company.name, QStringLiteral("Acme Ltd"));
     EXPECT_EQ(v.company.email, QStringLiteral("info@acme.test"));
     EXPECT_TRUE(v.company.address.isEmpty());
@@ -43,7 +44,7 @@ TEST(StartValuesTest, CompanyDataAreReadAndTheFileIsLeftAlone) {
 
 TEST(StartValuesTest, AMissingSettingsFileGivesEmptyCompanyData) {
     TestFolder folder;
-    const AppValues v = startValues(folder.path());
+    const korvex::platform::AppValues v = startValues(folder.path());
     EXPECT_TRUE(v.company.name.isEmpty());
     EXPECT_TRUE(v.company.email.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Databases/Korvex.ini"))));
@@ -82,8 +83,9 @@ struct Cut {
 };
 class CutExtensionTest : public ::testing::TestWithParam<Cut> {};
 
+// The cut is the store's list-name rule, the one every checklist picker uses.
 TEST_P(CutExtensionTest, DropsTheLastFourCharacters) {
-    EXPECT_EQ(CutExtension(QString::fromUtf8(GetParam().text)),
+    EXPECT_EQ(korvex::store::listName(QString::fromUtf8(GetParam().text)),
               QString::fromUtf8(GetParam().expected));
 }
 
@@ -94,15 +96,18 @@ INSTANTIATE_TEST_SUITE_P(Names, CutExtensionTest,
 
 struct ManualCase {
     QSet<QString> available;
+    bool documentHandler;
     QStringList tried;
+    bool opened; // by the desktop's handler
     bool error;
 };
 class ManualTest : public ::testing::TestWithParam<ManualCase> {};
 
-TEST_P(ManualTest, TriesAcrord32ThenAcrobat) {
+TEST_P(ManualTest, TriesAcrord32ThenAcrobatThenTheDesktopsHandler) {
     ScriptedShell shell;
     ScriptedDialogs dialogs;
     shell.available = GetParam().available;
+    shell.documentHandler = GetParam().documentHandler;
     openManual(shell, dialogs, QStringLiteral("/opt/Prog/Help"));
     QStringList tried;
     for (const auto& run : shell.runs) {
@@ -111,6 +116,9 @@ TEST_P(ManualTest, TriesAcrord32ThenAcrobat) {
         EXPECT_EQ(run.folder, QStringLiteral("/opt/Prog/Help"));
     }
     EXPECT_EQ(tried, GetParam().tried);
+    EXPECT_EQ(shell.documents, GetParam().opened || GetParam().error
+                                   ? QStringList{QStringLiteral("/opt/Prog/Help/Korvex.pdf")}
+                                   : QStringList());
     if (GetParam().error) {
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(
@@ -121,11 +129,12 @@ TEST_P(ManualTest, TriesAcrord32ThenAcrobat) {
     }
 }
 
+const QStringList BothReaders{QStringLiteral("Acrord32"), QStringLiteral("Acrobat")};
+
 INSTANTIATE_TEST_SUITE_P(
     Readers, ManualTest,
-    ::testing::Values(ManualCase{{QStringLiteral("Acrord32")}, {QStringLiteral("Acrord32")}, false},
-                      ManualCase{{QStringLiteral("Acrobat")},
-                                 {QStringLiteral("Acrord32"), QStringLiteral("Acrobat")},
-                                 false},
-                      ManualCase{
-                          {}, {QStringLiteral("Acrord32"), QStringLiteral("Acrobat")}, true}));
+    ::testing::Values(
+        ManualCase{{QStringLiteral("Acrord32")}, true, {QStringLiteral("Acrord32")}, false, false},
+        ManualCase{{QStringLiteral("Acrobat")}, true, BothReaders, false, false},
+        ManualCase{{}, true, BothReaders, true, false},
+        ManualCase{{}, false, BothReaders, false, true}));

@@ -1,15 +1,14 @@
-#include "app/appvalues.h"
-#include "app/companydata.h"
-#include "app/settingsfile.h"
+#include "app/startup.h"
 #include "app/taboutbox.h"
 #include "app/tfmcompany.h"
 #include "app/tfmstart.h"
 #include "app/windowopeners.h"
+#include "doubles.h"
+#include "pathprograms.h"
+#include "platform/companydata.h"
 #include "platform/helptopic.h"
-#include "platform/recordinghelp.h"
-#include "platform/screen.h"
-#include "platform/scripteddialogs.h"
-#include "platform/scriptedshell.h"
+#include "platform/settingsfile.h"
+#include "platform/systemshell.h"
 #include "scheduling/tfmschemal.h"
 #include "store/catalogue.h"
 #include "testfolder.h"
@@ -19,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,15 +32,18 @@ using namespace korvex;
 using app::TAboutBox;
 using app::TfmCompany;
 using app::TfmStart;
-using platform::ScriptedDialogs;
+using test::ScriptedDialogs;
 using test::TestFolder;
 
 namespace {
 
-void saveScreenshot(QWidget& window, const QString& name) {
+// Saves what the window shows for people to look at, and gives it to the test.
+QImage saveScreenshot(QWidget& window, const QString& name) {
     const QString folder = test::buildDir() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    const QImage image = window.grab().toImage();
+    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    return image;
 }
 
 // An application folder of its own, the current directory while a test runs.
@@ -50,9 +53,7 @@ protected:
         m_oldCurrent = QDir::currentPath();
         QDir::setCurrent(folder.path());
         databases = folder.mkdir(QStringLiteral("Databases"));
-        services = {&dialogs, &clock, &help, &shell, &screen};
-        app::appValues() = {};
-        app::appValues().folders = app::Folders::fromApplicationFolder(folder.path());
+        values.folders = platform::Folders::fromApplicationFolder(folder.path());
     }
     void TearDown() override { QDir::setCurrent(m_oldCurrent); }
 
@@ -68,12 +69,12 @@ protected:
 
     TestFolder folder;
     QString databases;
-    ScriptedDialogs dialogs;
-    platform::FixedClock clock{QDate(2024, 3, 15)};
-    platform::RecordingHelp help;
-    platform::ScriptedShell shell;
-    platform::FixedScreen screen{QSize(1024, 768), 738};
-    platform::Services services;
+    test::Doubles doubles;
+    ScriptedDialogs& dialogs = doubles.dialogs;
+    test::RecordingHelp& help = doubles.help;
+    test::ScriptedShell& shell = doubles.shell;
+    platform::Services services = doubles.services();
+    platform::AppValues values;
 
 private:
     QString m_oldCurrent;
@@ -111,7 +112,7 @@ struct MenuItem {
 class MainMenuTest : public ShellWindowTest, public ::testing::WithParamInterface<MenuItem> {};
 
 TEST_P(MainMenuTest, ItemIsInItsMenuWithItsCaption) {
-    TfmStart start(services);
+    TfmStart start(services, values);
     const MenuItem m = GetParam();
     auto* menu = start.findChild<QMenu*>(QLatin1String(m.menu));
     ASSERT_TRUE(menu);
@@ -136,24 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
         MenuItem{"mnOm", "About", "mnHjalptexter", "Help", true},
         MenuItem{"mnOm", "About", "mnManual", "Manual", true}));
 
-TEST_F(ShellWindowTest, MainWindowFixesTheProcessWideValues) {
-    writeSettings("[Company]\r\nName=Acme Ltd\r\nFax=555\r\n");
-    TfmStart start(services);
-    const app::AppValues& v = app::appValues();
+// The work-area height is the screen down to the task bar less the main window's caption and
+// menu bar.
+TEST_F(ShellWindowTest, MainWindowMeasuresTheWorkArea) {
+    TfmStart start(services, values);
     EXPECT_EQ(start.windowTitle(), QStringLiteral("Korvex"));
-    EXPECT_EQ(QFileInfo(v.folders.application).canonicalFilePath(),
-              QFileInfo(folder.path()).canonicalFilePath());
-    EXPECT_TRUE(v.folders.standardLists.endsWith(QStringLiteral("/Lists/Standardlists/")));
-    EXPECT_EQ(help.file, v.folders.helpFile);
-    EXPECT_EQ(v.company.name, QStringLiteral("Acme Ltd"));
-    EXPECT_EQ(v.company.fax, QStringLiteral("555"));
-    EXPECT_GT(v.workAreaHeight, 600);
-    EXPECT_LT(v.workAreaHeight, 738);
+    EXPECT_GT(start.workAreaHeight(), 600);
+    EXPECT_LT(start.workAreaHeight(), 738);
+    EXPECT_EQ(start.OpenDialogUtlista.folder, values.folders.standardLists);
     EXPECT_EQ(platform::helpTopic(&start), 1);
 }
 
 TEST_F(ShellWindowTest, LabelsArePlacedByTheScreen) {
-    TfmStart start(services);
+    TfmStart start(services, values);
     auto* brand = start.findChild<QLabel*>(QStringLiteral("lbBrand"));
     auto* program = start.findChild<QLabel*>(QStringLiteral("lbProgram"));
     ASSERT_TRUE(brand && program);
@@ -168,7 +164,7 @@ TEST_F(ShellWindowTest, LabelsArePlacedByTheScreen) {
 }
 
 TEST_F(ShellWindowTest, HelpItemsAndF1) {
-    TfmStart start(services);
+    TfmStart start(services, values);
     start.show();
     QApplication::setActiveWindow(&start);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&start));
@@ -179,7 +175,7 @@ TEST_F(ShellWindowTest, HelpItemsAndF1) {
 
 // F1 on the highlighted Print item of the open Checklists menu opens the checklist print's topic.
 TEST_F(ShellWindowTest, F1OnThePrintItemOpensTopic7) {
-    TfmStart start(services);
+    TfmStart start(services, values);
     start.setOpener(TfmStart::Window::ChecklistPrint, [](TfmStart&) {});
     start.show();
     auto* menu = start.findChild<QMenu*>(QStringLiteral("mnChecklistor"));
@@ -199,7 +195,7 @@ TEST_F(ShellWindowTest, F1OnThePrintItemOpensTopic7) {
 
 TEST_F(ShellWindowTest, ManualWithOnlyAcrobatStartsItSilently) {
     shell.available = {QStringLiteral("Acrobat")};
-    TfmStart start(services);
+    TfmStart start(services, values);
     item(start, QStringLiteral("mnManual"))->trigger();
     ASSERT_EQ(shell.runs.size(), 2);
     EXPECT_EQ(shell.runs[1].program, QStringLiteral("Acrobat"));
@@ -207,19 +203,38 @@ TEST_F(ShellWindowTest, ManualWithOnlyAcrobatStartsItSilently) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+// With the real shell: no "Acrord32" on the machine, but an "Acrobat" and the desktop's handler.
+TEST_F(ShellWindowTest, ManualOnTheRealShellStartsAcrobatBeforeTheDesktopHandler) {
+    const QString bin = folder.mkdir(QStringLiteral("bin"));
+    folder.mkdir(QStringLiteral("Help"));
+    const QString out = folder.file(QStringLiteral("which.txt"));
+    for (const char* program : {"Acrobat", "xdg-open"})
+        ASSERT_TRUE(
+            test::writeScript(bin + QLatin1Char('/') + QLatin1String(program),
+                              QStringLiteral("echo %1 \"$1\" > \"%2.tmp\"; mv \"%2.tmp\" \"%2\"\n")
+                                  .arg(QLatin1String(program), out)
+                                  .toUtf8()));
+    test::PathGuard path(bin);
+    platform::SystemShell real;
+    TfmStart start({dialogs, doubles.clock, help, real, doubles.screen}, values);
+    item(start, QStringLiteral("mnManual"))->trigger();
+    EXPECT_EQ(test::waitForFile(out), QStringLiteral("Acrobat Korvex.pdf"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
 TEST_F(ShellWindowTest, ManualWithoutAReaderShowsTheError) {
-    TfmStart start(services);
+    TfmStart start(services, values);
     item(start, QStringLiteral("mnManual"))->trigger();
     EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Error),
               QStringLiteral("No Acrobat program on yor computer.\r\nPrinting can not be done."));
 }
 
 TEST_F(ShellWindowTest, PluggedInOpenersEnableTheirItems) {
-    TfmStart start(services);
+    TfmStart start(services, values);
     QStringList opened;
     start.setOpener(TfmStart::Window::Scheduling, [&](TfmStart& owner) {
         EXPECT_EQ(&owner, &start);
-        EXPECT_EQ(owner.services().dialogs, &dialogs);
+        EXPECT_EQ(&owner.services().dialogs, &dialogs);
         opened.append(QStringLiteral("scheduling"));
     });
     start.setOpener(TfmStart::Window::ChecklistPrint, [&](TfmStart&) {
@@ -239,7 +254,8 @@ TEST_F(ShellWindowTest, PluggedInOpenersEnableTheirItems) {
 
 TEST_F(ShellWindowTest, SchedulingItemOpensTheSchedulingWindow) {
     store::createTableIfMissing(databases, store::tables::Schedule, store::layouts::schedule());
-    TfmStart start(services);
+    TfmStart start(services, values);
+    values.workAreaHeight = start.workAreaHeight(); // as main() does
     app::installWindowOpeners(start);
     start.show();
     QAction* scheduling = item(start, QStringLiteral("mnSchemalaggning"));
@@ -253,7 +269,7 @@ TEST_F(ShellWindowTest, SchedulingItemOpensTheSchedulingWindow) {
 }
 
 TEST_F(ShellWindowTest, CompanyDataAndAboutItemsOpenTheirWindows) {
-    TfmStart start(services);
+    TfmStart start(services, values);
     start.show();
     bool company = false;
     whenShown<TfmCompany>([&](TfmCompany& w) { company = w.windowTitle() == "Company data"; });
@@ -265,20 +281,44 @@ TEST_F(ShellWindowTest, CompanyDataAndAboutItemsOpenTheirWindows) {
     EXPECT_TRUE(about);
 }
 
-TEST_F(ShellWindowTest, MainWindowScreenshot) {
-    platform::FixedScreen small(QSize(800, 600), 570);
-    services.screen = &small;
-    TfmStart start(services);
+// On the screen the brand shows in blue, whole and nowhere else, with the program's name in dark
+// letters below it.
+TEST_F(ShellWindowTest, MainWindowScreenshotShowsTheTwoLabels) {
+    test::FixedScreen small(QSize(800, 600), 570);
+    TfmStart start({dialogs, doubles.clock, help, shell, small}, values);
     start.show();
-    saveScreenshot(start, QStringLiteral("main-window"));
+    const QImage image = saveScreenshot(start, QStringLiteral("main-window"));
+    const auto placeOf = [&start](const char* name) {
+        const auto* label = start.findChild<QLabel*>(QLatin1String(name));
+        return QRect(label->mapTo(&start, QPoint(0, 0)), label->size());
+    };
+    const QRect brand = placeOf("lbBrand");
+    const QRect program = placeOf("lbProgram");
+    ASSERT_TRUE(image.rect().contains(brand));
+    ASSERT_TRUE(image.rect().contains(program));
+    EXPECT_GE(program.top(), brand.bottom());
+    int blueInBrand = 0, blueElsewhere = 0, darkInProgram = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool blue = c.blue() > 180 && c.red() < 80 && c.green() < 80;
+            if (blue)
+                ++(brand.contains(x, y) ? blueInBrand : blueElsewhere);
+            if (program.contains(x, y) && c.lightness() < 100)
+                ++darkInProgram;
+        }
+    }
+    EXPECT_GT(blueInBrand, brand.width() * brand.height() / 10);
+    EXPECT_EQ(blueElsewhere, 0);
+    EXPECT_GT(darkInProgram, program.width() * program.height() / 20);
 }
 
 // ---- Company data
 
 TEST_F(ShellWindowTest, CompanyWindowShowsTheProcessWideValuesInOrder) {
-    app::appValues().company = app::companyFromValues(
+    values.company = platform::companyFromValues(
         {"Acme Ltd", "1 Main St", "Springfield", "IL", "62701", "555-1", "555-2", "a@acme.test"});
-    TfmCompany company(services, nullptr);
+    TfmCompany company(services, values, nullptr);
     company.show();
     const QStringList names{"edCompanyName", "edCompanyAddress", "edCompanyCity", "edCompanyState",
                             "edCompanyZip",  "edCompanyPhone",   "edCompanyFax",  "edCompanyEmail"};
@@ -289,7 +329,7 @@ TEST_F(ShellWindowTest, CompanyWindowShowsTheProcessWideValuesInOrder) {
     for (int i = 0; i < names.size(); ++i) {
         auto* edit = company.findChild<QLineEdit*>(names[i]);
         ASSERT_TRUE(edit) << names[i].toStdString();
-        EXPECT_EQ(edit->text(), app::companyValues(app::appValues().company)[i]);
+        EXPECT_EQ(edit->text(), platform::companyValues(values.company)[i]);
         QLabel* label = nullptr;
         for (QLabel* l : company.findChildren<QLabel*>())
             if (l->buddy() == edit)
@@ -318,8 +358,9 @@ TEST_F(ShellWindowTest, CompanyWindowShowsTheProcessWideValuesInOrder) {
 TEST_F(ShellWindowTest, ClosingWithoutTypingRewritesTheFile) {
     writeSettings(
         "; old comment\r\n[Printer]\r\nPort=LPT1\r\n\r\n[company]\r\n  name = Acme Ltd  \r\n");
-    TfmStart start(services);
-    TfmCompany company(services, &start);
+    values = app::startValues(QDir::currentPath());
+    TfmStart start(services, values);
+    TfmCompany company(services, values, &start);
     company.show();
     item(company, QStringLiteral("Ater"))->trigger();
     EXPECT_FALSE(company.isVisible());
@@ -333,7 +374,7 @@ TEST_F(ShellWindowTest, ClosingWithoutTypingRewritesTheFile) {
 TEST_F(ShellWindowTest, ANewNameReachesTheNextReaderWithoutARestart) {
     for (const bool escape : {false, true}) {
         const QString name = escape ? QStringLiteral("Escaped AB") : QStringLiteral("Closed AB");
-        TfmCompany company(services, nullptr);
+        TfmCompany company(services, values, nullptr);
         company.show();
         company.edCompanyName->setText(name);
         if (escape)
@@ -341,9 +382,10 @@ TEST_F(ShellWindowTest, ANewNameReachesTheNextReaderWithoutARestart) {
         else
             company.close();
         EXPECT_FALSE(company.isVisible());
-        EXPECT_EQ(app::appValues().company.name, name);
+        EXPECT_EQ(values.company.name, name);
         EXPECT_EQ(
-            app::readCompany(app::SettingsFile(app::settingsPath(app::appValues().folders))).name,
+            platform::readCompany(platform::SettingsFile(platform::settingsPath(values.folders)))
+                .name,
             name);
     }
 }
@@ -353,31 +395,31 @@ TEST_F(ShellWindowTest, AReadOnlyFileShowsTheErrorAndKeepsTheOldValues) {
     writeSettings(old);
     const QString ini = databases + QStringLiteral("/Korvex.ini");
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    app::appValues().company.name = QStringLiteral("Old AB");
-    TfmCompany company(services, nullptr);
+    values.company.name = QStringLiteral("Old AB");
+    TfmCompany company(services, values, nullptr);
     company.show();
     company.edCompanyName->setText(QStringLiteral("New AB"));
     company.close();
     EXPECT_TRUE(company.isVisible());
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
-    EXPECT_EQ(app::appValues().company.name, QStringLiteral("Old AB"));
+    EXPECT_EQ(values.company.name, QStringLiteral("Old AB"));
     EXPECT_EQ(readSettings(), old);
     // Made writable, the next close saves.
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
     company.close();
     EXPECT_FALSE(company.isVisible());
-    EXPECT_EQ(app::appValues().company.name, QStringLiteral("New AB"));
+    EXPECT_EQ(values.company.name, QStringLiteral("New AB"));
 }
 
 TEST_F(ShellWindowTest, AMissingDatabasesFolderShowsTheError) {
     QDir(databases).removeRecursively();
-    TfmCompany company(services, nullptr);
+    TfmCompany company(services, values, nullptr);
     company.show();
     company.edCompanyName->setText(QStringLiteral("New AB"));
     company.close();
     EXPECT_TRUE(company.isVisible());
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
-    EXPECT_TRUE(app::appValues().company.name.isEmpty());
+    EXPECT_TRUE(values.company.name.isEmpty());
     QDir().mkpath(databases);
     company.close();
     EXPECT_FALSE(company.isVisible());
@@ -385,21 +427,21 @@ TEST_F(ShellWindowTest, AMissingDatabasesFolderShowsTheError) {
 
 // A pasted line break is saved as a blank, in the file and in the process-wide value alike.
 TEST_F(ShellWindowTest, APastedLineBreakIsSavedAsABlank) {
-    TfmCompany company(services, nullptr);
+    TfmCompany company(services, values, nullptr);
     company.show();
     company.edCompanyName->setText(QStringLiteral("Acme Ltd\r\nFax=1"));
     company.close();
     EXPECT_FALSE(company.isVisible());
-    EXPECT_EQ(app::appValues().company.name, QStringLiteral("Acme Ltd Fax=1"));
-    const app::Company saved =
-        app::readCompany(app::SettingsFile(app::settingsPath(app::appValues().folders)));
+    EXPECT_EQ(values.company.name, QStringLiteral("Acme Ltd Fax=1"));
+    const platform::Company saved =
+        platform::readCompany(platform::SettingsFile(platform::settingsPath(values.folders)));
     EXPECT_EQ(saved.name, QStringLiteral("Acme Ltd Fax=1"));
     EXPECT_TRUE(saved.fax.isEmpty());
 }
 
 // Coming back to the window (from the help) keeps what was typed.
 TEST_F(ShellWindowTest, ReactivatingKeepsTypedText) {
-    TfmCompany company(services, nullptr);
+    TfmCompany company(services, values, nullptr);
     company.show();
     company.edCompanyCity->setText(QStringLiteral("Typed"));
     company.hide();
@@ -417,9 +459,9 @@ QString builtProgram() {
 } // namespace
 
 TEST_F(ShellWindowTest, AboutBoxReadsTheBuiltProgram) {
-    app::appValues().folders =
-        app::Folders::fromApplicationFolder(QFileInfo(builtProgram()).absolutePath());
-    TAboutBox about(nullptr);
+    values.folders =
+        platform::Folders::fromApplicationFolder(QFileInfo(builtProgram()).absolutePath());
+    TAboutBox about(values, nullptr);
     EXPECT_EQ(about.lbVersion->text(), QStringLiteral("Version " KORVEX_VERSION));
     EXPECT_EQ(about.lbCopyright->text(), QStringLiteral("Copyright © 2026 Dravelle"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
@@ -438,13 +480,13 @@ TEST_F(ShellWindowTest, AboutBoxReadsTheBuiltProgram) {
 
 TEST_F(ShellWindowTest, AboutBoxWithoutInformationOrProgramFile) {
     // The current directory has no program file.
-    TAboutBox missing(nullptr);
+    TAboutBox missing(values, nullptr);
     EXPECT_EQ(missing.lbVersion->text(), QStringLiteral("Version unknown"));
     EXPECT_EQ(missing.lbCopyright->text(), QStringLiteral("Copyright unknown"));
     // A program file without version information.
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(),
                             folder.file(QStringLiteral("Korvex"))));
-    TAboutBox bare(nullptr);
+    TAboutBox bare(values, nullptr);
     EXPECT_EQ(bare.lbVersion->text(), QStringLiteral("Version unknown"));
     EXPECT_EQ(bare.lbCopyright->text(), QStringLiteral("Copyright unknown"));
 }

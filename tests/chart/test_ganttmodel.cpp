@@ -1,5 +1,4 @@
 #include "chart/ganttmodel.h"
-#include "chart/statecolours.h"
 
 #include <gtest/gtest.h>
 
@@ -109,14 +108,6 @@ TEST(ChartModel, ViewTouchesOnlyBarsInIt) {
         EXPECT_GE(dayValue(model.bar(index).end), week.min);
         EXPECT_LE(dayValue(model.bar(index).start), week.max);
     }
-}
-
-TEST(ChartModel, StateColours) {
-    using korvex::scheduling::BarState;
-    EXPECT_EQ(stateColour(BarState::Finished), QColor(0x808080));
-    EXPECT_EQ(stateColour(BarState::Overdue), QColor(0xFF0000));
-    EXPECT_EQ(stateColour(BarState::Actualized), QColor(0x0000FF));
-    EXPECT_EQ(stateColour(BarState::Coming), QColor(0x008000));
 }
 
 TEST(ChartModel, EndlessZoomOutStaysBounded) {

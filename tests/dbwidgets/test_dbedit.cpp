@@ -1,14 +1,14 @@
 #include "dbwidgetsfixture.h"
 
 #include "dbwidgets/dbedit.h"
-#include "platform/scripteddialogs.h"
+#include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QTest>
 
 using namespace korvex;
 using korvex::dbwidgets::DbEdit;
-using Kind = korvex::platform::ScriptedDialogs::Kind;
+using Kind = korvex::test::ScriptedDialogs::Kind;
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
         QTest::keyClicks(&edit, text);
     }
 
-    platform::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     DbEdit edit;
 };
 

@@ -1,5 +1,6 @@
 #include "dbwidgetsfixture.h"
 
+#include "dbwidgets/datasource.h"
 #include "dbwidgets/dbgrid.h"
 
 #include <QAbstractItemModelTester>
@@ -15,7 +16,7 @@ class DbGridTest : public test::DbWidgetsFixture {
 protected:
     void SetUp() override {
         DbWidgetsFixture::SetUp();
-        model = new store::TableModel(&table, &grid);
+        model = new dbwidgets::DataSource(&table, &grid);
         grid.setDataSource(model, {"Day", "Name"});
         grid.resize(400, 200);
         grid.show();
@@ -50,6 +51,19 @@ TEST_F(DbGridTest, GridRowAndTableRowFollowEachOther) {
 TEST_F(DbGridTest, NewRowsShowAfterTheyAreStored) {
     addRow("Charlie", 1, QDate(2006, 1, 1));
     EXPECT_EQ(model->rowCount(), 3);
+}
+
+TEST_F(DbGridTest, ARowBeingEnteredDoesNotShowOverAStoredOne) {
+    QAbstractItemModelTester tester(model);
+    grid.selectRow(1);
+    table.append();
+    table.setValue("Name", "Charlie");
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(1, 1).data().toString(), "Beta");
+    EXPECT_EQ(model->index(1, 0).data(Qt::EditRole).toDate(), QDate(2006, 4, 1));
+    table.post();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(2, 1).data().toString(), "Charlie");
 }
 
 } // namespace

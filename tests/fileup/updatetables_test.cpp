@@ -1,5 +1,5 @@
 #include "fileup/updatetables.h"
-#include "platform/scripteddialogs.h"
+#include "scripteddialogs.h"
 #include "store/catalogue.h"
 #include "store/errors.h"
 #include "store/table.h"
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using korvex::fileup::UpdateTables;
-using korvex::platform::ScriptedDialogs;
+using korvex::test::ScriptedDialogs;
 namespace store = korvex::store;
 namespace test = korvex::test;
 

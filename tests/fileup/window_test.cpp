@@ -1,5 +1,5 @@
 #include "fileup/updaterwindow.h"
-#include "platform/scripteddialogs.h"
+#include "scripteddialogs.h"
 #include "tablefiles.h"
 #include "testfolder.h"
 
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using korvex::fileup::TForm1;
-using korvex::platform::ScriptedDialogs;
+using korvex::test::ScriptedDialogs;
 namespace test = korvex::test;
 
 namespace {

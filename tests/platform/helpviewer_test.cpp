@@ -1,5 +1,5 @@
 #include "platform/helpviewer.h"
-#include "platform/scripteddialogs.h"
+#include "scripteddialogs.h"
 #include "testfolder.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using korvex::platform::HelpViewer;
-using korvex::platform::ScriptedDialogs;
+using korvex::test::ScriptedDialogs;
 using korvex::test::TestFolder;
 
 namespace {

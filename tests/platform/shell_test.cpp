@@ -1,52 +1,18 @@
-#include "platform/scriptedshell.h"
+#include "pathprograms.h"
 #include "platform/systemshell.h"
+#include "scriptedshell.h"
 #include "testfolder.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
-using korvex::platform::ScriptedShell;
 using korvex::platform::Shell;
 using korvex::platform::SystemShell;
+using korvex::test::PathGuard;
+using korvex::test::ScriptedShell;
 using korvex::test::TestFolder;
-
-namespace {
-
-void writeScript(const QString& path, const QByteArray& body) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + body);
-    f.close();
-    f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
-}
-
-// Waits for a started program to leave its file behind.
-QString waitForFile(const QString& path) {
-    QDeadlineTimer deadline(20000);
-    while (!QFile::exists(path) && !deadline.hasExpired())
-        QThread::msleep(20);
-    QThread::msleep(50);
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-}
-
-// A PATH of only the given folder plus the system's, restored afterwards.
-class PathGuard {
-public:
-    explicit PathGuard(const QString& folder, bool keepSystem = true) : m_old(qgetenv("PATH")) {
-        qputenv("PATH", (folder + (keepSystem ? ":" + QString::fromLocal8Bit(m_old) : QString()))
-                            .toLocal8Bit());
-    }
-    ~PathGuard() { qputenv("PATH", m_old); }
-
-private:
-    QByteArray m_old;
-};
-
-} // namespace
+using korvex::test::waitForFile;
+using korvex::test::writeScript;
 
 TEST(ScriptedShellTest, KnownNamesStartOthersAreNotFound) {
     ScriptedShell shell;
@@ -55,6 +21,10 @@ TEST(ScriptedShellTest, KnownNamesStartOthersAreNotFound) {
     EXPECT_TRUE(Shell::started(shell.runProgram("Acrobat", "Korvex.pdf", "/help")));
     ASSERT_EQ(shell.runs.size(), 2);
     EXPECT_EQ(shell.runs[1].folder, QStringLiteral("/help"));
+    EXPECT_FALSE(Shell::started(shell.openDocument("/help/Korvex.pdf")));
+    shell.documentHandler = true;
+    EXPECT_TRUE(Shell::started(shell.openDocument("/help/Korvex.pdf")));
+    EXPECT_EQ(shell.documents, (QStringList{"/help/Korvex.pdf", "/help/Korvex.pdf"}));
 }
 
 // Program, argument and folder of any length reach the started program whole.
@@ -65,11 +35,12 @@ TEST(SystemShellTest, StartsAProgramOnPathWithItsArgumentInItsFolder) {
     const QString work = folder.mkdir(longName + QLatin1Char('/') + longName);
     const QString out = folder.file(QStringLiteral("out.txt"));
     const QString program = QStringLiteral("korvex-test-") + QString(110, QLatin1Char('p'));
-    writeScript(bin + QLatin1Char('/') + program,
-                QStringLiteral("pwd > \"%1.tmp\"; printf '%s\\n' \"$#\" \"$1\" >> \"%1.tmp\"; "
-                               "mv \"%1.tmp\" \"%1\"\n")
-                    .arg(out)
-                    .toUtf8());
+    ASSERT_TRUE(
+        writeScript(bin + QLatin1Char('/') + program,
+                    QStringLiteral("pwd > \"%1.tmp\"; printf '%s\\n' \"$#\" \"$1\" >> \"%1.tmp\"; "
+                                   "mv \"%1.tmp\" \"%1\"\n")
+                        .arg(out)
+                        .toUtf8()));
     PathGuard path(bin);
     const QString argument = QString(150, QLatin1Char('a')) + QStringLiteral(" \"quoted\" $HOME");
     SystemShell shell;
@@ -89,25 +60,32 @@ TEST(SystemShellTest, NothingStartsForAMissingProgramOrFolder) {
     EXPECT_LE(shell.runProgram(QString(), {}, folder.path()), 32);
 }
 
-// Without a program of that name, a PDF reader name opens the document with the desktop's
-// handler.
-TEST(SystemShellTest, PdfReaderNamesFallBackToTheDesktopHandler) {
+// A reader's name is a program's name like any other: without such a program nothing starts,
+// so the caller can try the next reader.
+TEST(SystemShellTest, AReaderNameWithoutSuchAProgramStartsNothing) {
+    TestFolder folder;
+    const QString bin = folder.mkdir(QStringLiteral("bin"));
+    const QString help = folder.mkdir(QStringLiteral("Help"));
+    ASSERT_TRUE(writeScript(bin + QStringLiteral("/xdg-open"), "exit 0\n"));
+    PathGuard path(bin, false);
+    SystemShell shell;
+    EXPECT_LE(shell.runProgram(QStringLiteral("Acrord32"), QStringLiteral("Korvex.pdf"), help), 32);
+}
+
+TEST(SystemShellTest, ADocumentOpensWithTheDesktopHandler) {
     TestFolder folder;
     const QString bin = folder.mkdir(QStringLiteral("bin"));
     const QString help = folder.mkdir(QStringLiteral("Help"));
     const QString out = folder.file(QStringLiteral("opened.txt"));
-    writeScript(bin + QStringLiteral("/xdg-open"),
-                QStringLiteral("printf '%s\\n' \"$1\" > \"%1.tmp\"; mv \"%1.tmp\" \"%1\"\n")
-                    .arg(out)
-                    .toUtf8());
+    ASSERT_TRUE(
+        writeScript(bin + QStringLiteral("/xdg-open"),
+                    QStringLiteral("printf '%s\\n' \"$1\" > \"%1.tmp\"; mv \"%1.tmp\" \"%1\"\n")
+                        .arg(out)
+                        .toUtf8()));
     PathGuard path(bin);
     SystemShell shell;
-    EXPECT_TRUE(Shell::started(
-        shell.runProgram(QStringLiteral("Acrord32"), QStringLiteral("Korvex.pdf"), help)));
+    EXPECT_TRUE(Shell::started(shell.openDocument(help + QStringLiteral("/Korvex.pdf"))));
     EXPECT_EQ(waitForFile(out), help + QStringLiteral("/Korvex.pdf"));
-    EXPECT_LE(
-        shell.runProgram(QStringLiteral("SomeOtherReader"), QStringLiteral("Korvex.pdf"), help),
-        32);
 }
 
 TEST(SystemShellTest, AReaderOnPathIsPreferredToTheDesktopHandler) {

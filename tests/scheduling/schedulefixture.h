@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "fixedclock.h"
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
 #include "store/table.h"
@@ -45,7 +45,7 @@ protected:
 
     TestFolder folder;
     store::Table table;
-    platform::FixedClock clock{QDate(2006, 3, 15)};
+    FixedClock clock{QDate(2006, 3, 15)};
 };
 
 } // namespace korvex::test

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Scheduling, SchedulingBarColour,
 class SchedulingChartWalk : public test::ScheduleFixture {};
 
 TEST_F(SchedulingChartWalk, EmptyTableGivesNoLines) {
-    const ChartData data = ChartUpdate(table, clock);
+    const ChartData data = walkChart(table, clock);
     EXPECT_TRUE(data.bars.isEmpty());
     EXPECT_EQ(data.lineCount, 0);
 }
@@ -50,7 +50,7 @@ TEST_F(SchedulingChartWalk, OneLinePerEventInIndexOrderWhateverTheDates) {
     addRow(QStringLiteral("A"), QDate(2007, 1, 1));
     addRow(QStringLiteral("B"), QDate(2005, 6, 1));
     addRow(QStringLiteral("A"), QDate(2006, 1, 1));
-    const ChartData data = ChartUpdate(table, clock);
+    const ChartData data = walkChart(table, clock);
     EXPECT_EQ(data.lineCount, 2);
     ASSERT_EQ(data.bars.size(), 4);
     EXPECT_EQ(data.bars[0].label, "A");
@@ -69,7 +69,7 @@ TEST_F(SchedulingChartWalk, BarsCarryEndDateAndState) {
     addRow(QStringLiteral("Months"), QDate(2006, 1, 31), 1, QStringLiteral("Month"));
     addRow(QStringLiteral("Word"), QDate(2006, 1, 1), 1, QStringLiteral("Dag"));
     QMap<QString, ChartBar> byLabel;
-    for (const ChartBar& bar : ChartUpdate(table, clock).bars)
+    for (const ChartBar& bar : walkChart(table, clock).bars)
         byLabel.insert(bar.label, bar);
     EXPECT_EQ(byLabel["Coming"].state, BarState::Coming);
     EXPECT_EQ(byLabel["Coming"].end, QDate(2006, 3, 16));
@@ -87,7 +87,7 @@ TEST_F(SchedulingChartWalk, KeepsIndexAndCurrentRow) {
     table.setIndexName(QString());
     table.first();
     table.next(); // "A" in storage order
-    ChartUpdate(table, clock);
+    walkChart(table, clock);
     EXPECT_EQ(table.indexName(), QString());
     EXPECT_EQ(table.text(scheduling::fields::Event), "A");
 }
@@ -97,7 +97,7 @@ TEST_F(SchedulingChartWalk, StoresAChangedRowFirst) {
     table.first();
     table.edit();
     table.setValue(scheduling::fields::Finished, QDate(2006, 3, 2));
-    const ChartData data = ChartUpdate(table, clock);
+    const ChartData data = walkChart(table, clock);
     ASSERT_EQ(data.bars.size(), 1);
     EXPECT_EQ(data.bars[0].state, BarState::Finished);
     EXPECT_EQ(table.state(), store::Table::State::Browse);
@@ -107,7 +107,7 @@ TEST_F(SchedulingChartWalk, StoresAChangedRowFirst) {
 TEST_F(SchedulingChartWalk, DropsAnUnchangedNewRow) {
     addRow(QStringLiteral("A"), QDate(2006, 3, 1));
     table.append();
-    const ChartData data = ChartUpdate(table, clock);
+    const ChartData data = walkChart(table, clock);
     EXPECT_EQ(data.bars.size(), 1);
     EXPECT_EQ(table.recordCount(), 1);
 }
@@ -118,7 +118,7 @@ TEST_F(SchedulingChartWalk, RowWithoutStartKeepsItsEventLine) {
     table.setValue(scheduling::fields::Event, QStringLiteral("B")); // a repetition left half done
     table.post();
     addRow(QStringLiteral("C"), QDate(2006, 3, 1));
-    const ChartData data = ChartUpdate(table, clock);
+    const ChartData data = walkChart(table, clock);
     EXPECT_EQ(data.lineCount, 3);
     ASSERT_EQ(data.bars.size(), 2);
     EXPECT_EQ(data.bars[1].label, "C");

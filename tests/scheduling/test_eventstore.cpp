@@ -77,6 +77,22 @@ TEST_F(SchedulingEventStore, DeleteRemovesOnlyExactNameAlsoWhenApart) {
     EXPECT_EQ(eventsInOrder(), (QStringList{"B", "a"}));
 }
 
+TEST_F(SchedulingEventStore, DeleteReachesRowsAnotherHandleStoredMeanwhile) {
+    addRow(QStringLiteral("A"), QDate(2006, 1, 1));
+    {
+        store::Table other;
+        other.setDatabaseName(folder.path());
+        other.setTableName(store::tables::Schedule);
+        other.open();
+        other.append();
+        other.setValue(fields::Event, QStringLiteral("A"));
+        other.setValue(fields::StartDate, QDate(2006, 2, 1));
+        other.post();
+    }
+    EXPECT_EQ(deleteEvent(table, QStringLiteral("A")), 2);
+    EXPECT_EQ(table.recordCount(), 0);
+}
+
 TEST_F(SchedulingEventStore, DeleteOfUnknownNameChangesNothing) {
     addRow(QStringLiteral("A"), QDate(2006, 1, 1));
     EXPECT_EQ(deleteEvent(table, QStringLiteral("X")), 0);

@@ -102,6 +102,19 @@ TEST_F(SchedulingWindow, OpensWithItsControlsInPlace) {
               chart::dayValue(clock.today().addDays(270)));
 }
 
+// Below its caption and menu bar the window is as high as the work area (like the main window's
+// client area, down to the task bar) and as wide as the screen.
+TEST_F(SchedulingWindow, FillsTheWorkArea) {
+    openWindow();
+    const int workArea = values.workAreaHeight;
+    EXPECT_EQ(find<QWidget>("pnlClient")->height(), workArea);
+    EXPECT_EQ(window->height(), workArea + find<QMenuBar>("MainMenu1")->height());
+    EXPECT_EQ(window->width(), 1024);
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_EQ(find<QWidget>("pnlGantdata")->height(), workArea);
+    EXPECT_EQ(window->chart()->height(), workArea - find<QWidget>("pnlIntervall")->height() - 20);
+}
+
 TEST_F(SchedulingWindow, PlacesTheEntryBandByItsLayoutRules) {
     openWindow();
     const auto g = [this](const char* name) { return find<QWidget>(name)->geometry(); };
@@ -141,7 +154,7 @@ TEST_F(SchedulingWindow, PlacesTheEntryBandByItsLayoutRules) {
     EXPECT_EQ(g("pnlLista"), QRect(0, bottomOf(g("pnlIntervall")) + gap, client->width(),
                                    2 * g("pnlIntervall").height()));
     EXPECT_EQ(g("pnlGantdata").topLeft(), QPoint(0, 0));
-    EXPECT_EQ(g("pnlGantdata").height(), qMin(app::appValues().workAreaHeight, client->height()));
+    EXPECT_EQ(g("pnlGantdata").height(), values.workAreaHeight);
 
     for (const char* spin : {"seIntervall", "seLangd"}) {
         const auto* caption = find<QLabel>(QString::fromLatin1(spin) + "Label");
@@ -257,6 +270,22 @@ TEST_F(SchedulingWindow, DeleteAllRemovesOnlyThatEventsRows) {
     EXPECT_EQ(grid->model()->rowCount(), 4);
 }
 
+// Rows that another instance stored after the window last read the table go too.
+TEST_F(SchedulingWindow, DeleteAllReachesRowsAddedMeanwhile) {
+    addRows("Alpha", {QDate(2006, 1, 1)});
+    addRows("Beta", {QDate(2006, 2, 1)});
+    openWindow();
+    QTest::mouseClick(find<QPushButton>("btnVisaTabell"), Qt::LeftButton);
+    auto* grid = find<dbwidgets::DbGrid>("gdSchema");
+    grid->selectRow(0);
+    ASSERT_EQ(window->schedule()->text("Event"), "Alpha");
+    addRows("Alpha", {QDate(2005, 12, 1), QDate(2006, 9, 1)});
+    QTest::mouseClick(find<QPushButton>("btnRadera"), Qt::LeftButton);
+    ASSERT_EQ(storedRows().size(), 1u);
+    EXPECT_EQ(storedRows()[0].event, "Beta");
+    EXPECT_EQ(model().barCount(), 1);
+}
+
 TEST_F(SchedulingWindow, ListShowsTheOccurrencesInIndexOrderWithItsColumns) {
     addRows("Beta", {QDate(2006, 2, 1)});
     addRows("Alpha", {QDate(2006, 5, 1), QDate(2006, 1, 1)});
@@ -286,11 +315,11 @@ TEST_F(SchedulingWindow, ChecklistPickerOnRightButtonAndF10) {
     EXPECT_EQ(dialogs.last(Kind::Message),
               "Press right mouse button or F10\n\rto open a window with existing checklists.");
     QTest::mouseClick(find<QPushButton>("btnNy"), Qt::LeftButton);
-    dialogs.fileAnswers.enqueue(app::appValues().folders.standardLists + "Fire protection1 yr.DAT");
+    dialogs.fileAnswers.enqueue(values.folders.standardLists + "Fire protection1 yr.DAT");
     QTest::mouseClick(checklist(), Qt::RightButton);
     EXPECT_EQ(checklist()->text(), "Fire protection1 yr");
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
-    EXPECT_EQ(dialogs.fileRequests[0].folder, app::appValues().folders.standardLists);
+    EXPECT_EQ(dialogs.fileRequests[0].folder, values.folders.standardLists);
     EXPECT_TRUE(dialogs.fileRequests[0].filter.contains("*.DAT"));
     EXPECT_TRUE(intervals()->hasFocus());
     // A cancelled dialog empties the field.

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "app/appvalues.h"
 #include "chart/ganttchartwidget.h"
 #include "chart/ganttlayout.h"
-#include "platform/clock.h"
-#include "platform/recordinghelp.h"
-#include "platform/scripteddialogs.h"
-#include "platform/services.h"
+#include "doubles.h"
+#include "platform/appvalues.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/tfmschemal.h"
 #include "store/catalogue.h"
@@ -30,31 +27,28 @@ struct StoredRow {
     QDate finished;
 };
 
-// An application folder with an empty Schedule, and the scheduling window over it driven with
-// scripted dialogs, a fixed today and a recording help.
+// An application folder with an empty Schedule, and the scheduling window over it, built as
+// main() builds it but with the test doubles (scripted dialogs, today 2006-03-15, a recording
+// help, a 1024 x 768 screen) and the process-wide values of that folder.
 class WindowFixture : public ::testing::Test {
 protected:
-    using Kind = platform::ScriptedDialogs::Kind;
+    using Kind = ScriptedDialogs::Kind;
 
     void SetUp() override {
         folder.mkdir(QStringLiteral("Databases"));
         folder.mkdir(QStringLiteral("Lists/Standardlists"));
-        app::appValues().folders = app::Folders::fromApplicationFolder(folder.path());
-        app::appValues().workAreaHeight = 738;
+        values.folders = platform::Folders::fromApplicationFolder(folder.path());
+        values.workAreaHeight = 684; // a 768 screen, the task bar at 738, a 54 pixel caption
         store::createTableIfMissing(databases(), store::tables::Schedule,
                                     store::layouts::schedule());
-        services.dialogs = &dialogs;
-        services.clock = &clock;
-        services.help = &help;
     }
 
     void TearDown() override { window.reset(); }
 
-    QString databases() const { return app::appValues().folders.databases; }
+    QString databases() const { return values.folders.databases; }
 
     void openWindow() {
-        window = std::make_unique<scheduling::TfmSchemal>(services, nullptr);
-        window->resize(1024, 738);
+        window = std::make_unique<scheduling::TfmSchemal>(doubles.services(), values, nullptr);
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -132,10 +126,11 @@ protected:
     }
 
     TestFolder folder;
-    platform::ScriptedDialogs dialogs;
-    platform::FixedClock clock{QDate(2006, 3, 15)};
-    platform::RecordingHelp help;
-    platform::Services services;
+    Doubles doubles;
+    ScriptedDialogs& dialogs = doubles.dialogs;
+    FixedClock& clock = doubles.clock;
+    RecordingHelp& help = doubles.help;
+    platform::AppValues values;
     std::unique_ptr<scheduling::TfmSchemal> window;
 };
 

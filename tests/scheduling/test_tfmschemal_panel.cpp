@@ -2,10 +2,14 @@
 #include "test_tfmschemal_fixture.h"
 
 #include "dbwidgets/dbedit.h"
+#include "dbwidgets/dbgrid.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace korvex;
 using korvex::dbwidgets::DbEdit;
@@ -103,6 +107,7 @@ TEST_F(OccurrencePanel, TextThatIsNoDateIsRefusedAndNotStored) {
     retype("dbedStartdatum", "2006-13-01");
     press("btnSpara");
     EXPECT_EQ(dialogs.last(Kind::Error), "'2006-13-01' is not a valid date.");
+    EXPECT_EQ(dialogs.count(Kind::Error), 1); // one box, not one per way of leaving
     EXPECT_EQ(dialogs.count(Kind::Message), 0);
     EXPECT_TRUE(field("dbedStartdatum")->hasFocus());
     EXPECT_EQ(storedRow("Pumps", June).start, June);
@@ -141,6 +146,33 @@ TEST_F(OccurrencePanel, NewRepetitionThenSaveAddsABarOnTheEventsLine) {
     EXPECT_EQ(DbEdit::textToDate(field("dbedStartdatum")->text()), QDate(2006, 10, 2));
 }
 
+TEST_F(OccurrencePanel, TheListShowsOnlyStoredRowsWhileARepetitionIsEntered) {
+    QTest::mouseClick(find<QPushButton>("btnVisaTabell"), Qt::LeftButton);
+    clickBar("Pumps", June);
+    auto* grid = find<dbwidgets::DbGrid>("gdSchema");
+    const auto cell = [grid](int row, const char* field) {
+        return grid->model()->index(row, grid->columnOf(field)).data(Qt::EditRole);
+    };
+    const int row = window->schedule()->recNo() - 1;
+    ASSERT_EQ(cell(row, "Start date").toDate(), June);
+    press("btnNy1");
+    retype("dbedChecklista", "Fans");
+    retype("dbedStartdatum", "2006-10-02");
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(cell(row, "Start date").toDate(), June);
+    EXPECT_EQ(cell(row, "Checklist").toString(), "Pumps");
+    EXPECT_EQ(grid->model()->index(row, grid->columnOf("Checklist")).data().toString(), "Pumps");
+
+    retype("dbedVaraktighet", "1");
+    retype("dbedTidSort", "Week");
+    press("btnSpara");
+    ASSERT_EQ(grid->model()->rowCount(), 5);
+    QStringList checklists;
+    for (int r = 0; r < 5; ++r)
+        checklists << cell(r, "Checklist").toString();
+    EXPECT_EQ(checklists.count("Fans"), 1);
+}
+
 TEST_F(OccurrencePanel, ARepetitionLeftWithOnlyItsEventIsDropped) {
     clickBar("Pumps", June);
     press("btnNy1");
@@ -161,6 +193,85 @@ TEST_F(OccurrencePanel, EscapeKeepsTheWindowAndWhatIsTyped) {
     EXPECT_EQ(field("dbedChecklista")->text(), "Fans");
     press("btnSpara");
     EXPECT_EQ(storedRow("Pumps", June).checklist, "Fans");
+}
+
+// Closing the window is a move like any other: what was typed into an occurrence is stored,
+// also when the panel was closed first.
+struct CloseCase {
+    const char* name;
+    bool repetition; // a new repetition rather than a Finished date on a stored row
+    bool panelClosedFirst;
+    bool closeBox; // the close box rather than Exit
+};
+class ClosingTheWindow : public OccurrencePanel, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingTheWindow, StoresTheChangedOccurrence) {
+    clickBar("Pumps", June);
+    if (GetParam().repetition) {
+        press("btnNy1");
+        retype("dbedStartdatum", "2006-10-02");
+    } else {
+        retype("dbedAvslutat", "2006-03-10");
+    }
+    if (GetParam().panelClosedFirst)
+        press("btnStang1");
+    if (GetParam().closeBox)
+        window->close();
+    else
+        window->findChild<QAction*>("mnAter")->trigger();
+    EXPECT_FALSE(window->isVisible());
+    if (GetParam().repetition)
+        EXPECT_EQ(storedRow("Pumps", QDate(2006, 10, 2)).event, "Pumps");
+    else
+        EXPECT_EQ(storedRow("Pumps", June).finished, QDate(2006, 3, 10));
+    EXPECT_TRUE(dialogs.shown.size() == (GetParam().repetition ? 1 : 0)); // the New question
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosingTheWindow,
+    ::testing::Values(CloseCase{"ExitWithThePanelOpen", false, false, false},
+                      CloseCase{"ExitAfterThePanelsClose", false, true, false},
+                      CloseCase{"CloseBoxAfterThePanelsClose", false, true, true},
+                      CloseCase{"CloseBoxOnANewRepetition", true, false, true}),
+    [](const ::testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.name); });
+
+TEST_F(OccurrencePanel, AChangeThatCannotBeStoredKeepsTheWindowOpenAndSaysWhy) {
+    clickBar("Pumps", June);
+    retype("dbedAvslutat", "2006-13-01");
+    press("btnStang1");
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.last(Kind::Error), "'2006-13-01' is not a valid date.");
+    EXPECT_TRUE(panel()->isVisible()); // the field is in sight again
+
+    // Another instance holds the table's write lock: the store's error, and the window stays.
+    retype("dbedAvslutat", "2006-03-10");
+    store::Table other;
+    other.setDatabaseName(databases());
+    other.setTableName(store::tables::Schedule);
+    other.open();
+    other.lockTable();
+    const int errors = dialogs.count(Kind::Error);
+    window->findChild<QAction*>("mnAter")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.count(Kind::Error), errors + 1);
+    EXPECT_TRUE(dialogs.last(Kind::Error).contains("locked"));
+    other.unlockTable();
+
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(storedRow("Pumps", June).finished, QDate(2006, 3, 10));
+}
+
+// A field that has the focus when the window goes loses it as it goes; the window must not look
+// at its half-gone panel then (a sanitizer build shows it).
+TEST_F(OccurrencePanel, TheWindowGoesCleanlyWithTheFocusInAPanelField) {
+    clickBar("Pumps", June);
+    retype("dbedTidSort", "Dag");
+    ASSERT_TRUE(field("dbedTidSort")->hasFocus());
+    window.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(OccurrencePanel, NewAnsweredNoChangesNothing) {
@@ -208,12 +319,16 @@ TEST_F(OccurrencePanel, FieldsStandUnderTheirCaptionsWithTheButtonsBelow) {
         EXPECT_GT(captionY, lastY) << name;
         EXPECT_GT(fieldY, captionY) << name;
         lastY = fieldY;
+        // A screen reader names the field by its caption.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(e);
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), caption) << name;
     }
     EXPECT_EQ(field("dbedHandelse")->focusPolicy(), Qt::NoFocus);
     for (const char* button : {"btnNy1", "btnSpara", "btnRadera1", "btnStang1"}) {
         auto* b = find<QPushButton>(button);
         EXPECT_GT(b->y(), lastY) << button;
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << button;
+        EXPECT_EQ(b->focusPolicy(), Qt::ClickFocus) << button; // out of the Tab chain
         lastY = b->y();
     }
     EXPECT_EQ(find<QPushButton>("btnNy1")->text(), "New");
@@ -254,6 +369,38 @@ INSTANTIATE_TEST_SUITE_P(Words, TimeTypeField,
                                            TimeTypeCase{"year", true},
                                            TimeTypeCase{"Quarter", false}));
 
+// A click on a panel button straight from the field runs the field's check first: the menu
+// comes, the word chosen goes into the row, then the button does its work.
+class TimeTypeThenButton : public OccurrencePanel,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TimeTypeThenButton, TheMenuComesBeforeTheButtonsWork) {
+    clickBar("Pumps", June);
+    retype("dbedTidSort", "Dag");
+    dialogs.confirmAnswers.enqueue(false); // New and Delete: No
+    bool menuFirst = false;
+    QTimer answer; // answers the menu from inside its own event loop
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuFirst =
+            menu->objectName() == "PopupMenu1" && dialogs.shown.isEmpty() && panel()->isVisible();
+        menu->setActiveAction(menu->findChild<QAction*>("r1") ? menu->findChild<QAction*>("r1")
+                                                              : window->findChild<QAction*>("r1"));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    answer.start(0);
+    press(GetParam());
+    EXPECT_TRUE(menuFirst);
+    EXPECT_EQ(window->schedule()->text("Time type"), "Year");
+    EXPECT_FALSE(find<QMenu>("PopupMenu1")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TimeTypeThenButton,
+                         ::testing::Values("btnSpara", "btnNy1", "btnRadera1", "btnStang1"));
+
 TEST_F(OccurrencePanel, ABarWhoseRowHasGoneGivesTheSearchError) {
     {
         store::Table other;
@@ -274,13 +421,27 @@ TEST_F(OccurrencePanel, ChecklistPickerWritesTheListNameIntoTheRow) {
     QTest::mouseClick(find<QWidget>("lbStar2"), Qt::LeftButton);
     EXPECT_EQ(dialogs.last(Kind::Message),
               "Press right mouse button or F10\n\rto open a window with existing checklists.");
-    dialogs.fileAnswers.enqueue(app::appValues().folders.standardLists + "Fans.DAT");
+    dialogs.fileAnswers.enqueue(values.folders.standardLists + "Fans.DAT");
     QTest::mouseClick(field("dbedChecklista"), Qt::RightButton);
     EXPECT_EQ(field("dbedChecklista")->text(), "Fans");
     EXPECT_EQ(window->schedule()->text("Checklist"), "Fans");
     EXPECT_TRUE(field("dbedStartdatum")->hasFocus());
     QTest::keyClick(field("dbedChecklista"), Qt::Key_F10); // cancelled: emptied
     EXPECT_EQ(field("dbedChecklista")->text(), "");
+}
+
+TEST_F(OccurrencePanel, ALongNameFromThePickerIsCutToTheFieldsFiftyCharacters) {
+    clickBar("Pumps", June);
+    const QString name =
+        QStringLiteral("Brandskydd ärlig kontroll ") + QString(34, QLatin1Char('x'));
+    ASSERT_EQ(name.size(), 60);
+    dialogs.fileAnswers.enqueue(values.folders.standardLists + name + ".DAT");
+    QTest::keyClick(field("dbedChecklista"), Qt::Key_F10);
+    EXPECT_EQ(field("dbedChecklista")->text(), name.left(50));
+    EXPECT_EQ(window->schedule()->text("Checklist"), name.left(50));
+    press("btnSpara");
+    EXPECT_EQ(dialogs.count(Kind::Error), 0);
+    EXPECT_EQ(storedRow("Pumps", June).checklist, name.left(50));
 }
 
 } // namespace

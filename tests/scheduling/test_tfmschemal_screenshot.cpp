@@ -2,6 +2,7 @@
 #include "test_tfmschemal_fixture.h"
 
 #include <QDir>
+#include <QMenuBar>
 #include <QPushButton>
 
 using namespace korvex;
@@ -34,7 +35,8 @@ TEST_F(Screenshot, SchedulingWindowWithADozenEvents) {
     const QString dir = test::buildDir() + "/screenshots";
     QDir().mkpath(dir);
     const QImage withPanel = window->grab().toImage();
-    EXPECT_EQ(withPanel.size(), QSize(1024, 738));
+    EXPECT_EQ(withPanel.size(),
+              QSize(1024, values.workAreaHeight + find<QMenuBar>("MainMenu1")->height()));
     EXPECT_TRUE(withPanel.save(dir + "/scheduling_window_panel.png"));
 
     QTest::mouseClick(find<QPushButton>("btnStang1"), Qt::LeftButton);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korvex::app {
+namespace korvex::platform {
 
 // The folders of the tree below the application folder. Paths use '/'.
 struct Folders {
@@ -22,15 +22,12 @@ struct Company {
     QString name, address, city, state, zip, phone, fax, email;
 };
 
-// Values fixed while the main window is created and read by every window afterwards; only the
-// company data are written back (by the company data window).
+// The process-wide values: built once by main() and handed to each window with the services.
+// Only the company data change afterwards, written back by the company data window.
 struct AppValues {
     Folders folders;
-    int workAreaHeight = 0;
+    int workAreaHeight = 0; // the client height a window may have down to the task bar
     Company company;
 };
 
-// The process's values. Tests set them up as they need.
-AppValues& appValues();
-
-} // namespace korvex::app
+} // namespace korvex::platform

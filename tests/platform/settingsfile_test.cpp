@@ -1,12 +1,12 @@
-#include "app/companydata.h"
-#include "app/settingsfile.h"
+#include "platform/companydata.h"
+#include "platform/settingsfile.h"
 #include "testfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace korvex::app;
+using namespace korvex::platform;
 using korvex::test::TestFolder;
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "settingsfile.h"
 
-namespace korvex::app {
+namespace korvex::platform {
 
 const QStringList& companyKeys() {
     static const QStringList keys{QStringLiteral("Name"), QStringLiteral("Address"),
@@ -38,4 +38,4 @@ void writeCompany(SettingsFile& settings, const Company& company) {
         settings.setValue(CompanySection, companyKeys()[i], values[i]);
 }
 
-} // namespace korvex::app
+} // namespace korvex::platform

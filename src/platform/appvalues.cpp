@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-namespace korvex::app {
+namespace korvex::platform {
 
 Folders Folders::fromApplicationFolder(const QString& applicationFolder) {
     Folders f;
@@ -18,9 +18,4 @@ Folders Folders::fromApplicationFolder(const QString& applicationFolder) {
     return f;
 }
 
-AppValues& appValues() {
-    static AppValues values;
-    return values;
-}
-
-} // namespace korvex::app
+} // namespace korvex::platform

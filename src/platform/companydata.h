@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace korvex::app {
+namespace korvex::platform {
 
 class SettingsFile;
 
@@ -25,4 +25,4 @@ Company readCompany(const SettingsFile& settings);
 // Sets the eight keys of section "Company" in key order (the file is not saved).
 void writeCompany(SettingsFile& settings, const Company& company);
 
-} // namespace korvex::app
+} // namespace korvex::platform

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QList>
 #include <QQueue>
 
-namespace korvex::platform {
+namespace korvex::test {
 
-// Test double: records every box shown and answers from scripted queues.
-class ScriptedDialogs : public Dialogs {
+// Records every box shown and answers from scripted queues.
+class ScriptedDialogs : public platform::Dialogs {
 public:
     enum class Kind { Message, Information, Error, Confirm, OpenFile, SaveFile };
     struct Shown {
@@ -20,11 +20,11 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
-    QString openFile(const FileRequest& request) override;
-    QString saveFile(const FileRequest& request) override;
+    QString openFile(const platform::FileRequest& request) override;
+    QString saveFile(const platform::FileRequest& request) override;
 
     QList<Shown> shown;
-    QList<FileRequest> fileRequests;
+    QList<platform::FileRequest> fileRequests;
     QQueue<bool> confirmAnswers; // empty: answers Yes
     QQueue<QString> fileAnswers; // empty: cancelled
 
@@ -34,4 +34,4 @@ public:
     void reset();
 };
 
-} // namespace korvex::platform
+} // namespace korvex::test

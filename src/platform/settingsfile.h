@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace korvex::app {
+namespace korvex::platform {
 
 // A sectioned settings file ("[Section]" lines and "Key=Value" entries), read whole when
 // constructed and written whole by save(). Our own small format rules, not QSettings: values are
@@ -59,4 +59,4 @@ QString oneLine(const QString& value);
 // older installations wrote.
 QString decodeSettingsText(const QByteArray& bytes);
 
-} // namespace korvex::app
+} // namespace korvex::platform

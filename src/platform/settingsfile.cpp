@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace korvex::app {
+namespace korvex::platform {
 
 QString decodeSettingsText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -129,4 +129,4 @@ bool SettingsFile::save() {
     return true;
 }
 
-} // namespace korvex::app
+} // namespace korvex::platform

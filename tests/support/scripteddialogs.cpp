@@ -1,6 +1,6 @@
 #include "scripteddialogs.h"
 
-namespace korvex::platform {
+namespace korvex::test {
 
 void ScriptedDialogs::message(const QString& text) {
     shown.append({Kind::Message, text});
@@ -19,13 +19,13 @@ bool ScriptedDialogs::confirm(const QString& text) {
     return confirmAnswers.isEmpty() ? true : confirmAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFile(const FileRequest& request) {
+QString ScriptedDialogs::openFile(const platform::FileRequest& request) {
     shown.append({Kind::OpenFile, request.title});
     fileRequests.append(request);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedDialogs::saveFile(const FileRequest& request) {
+QString ScriptedDialogs::saveFile(const platform::FileRequest& request) {
     shown.append({Kind::SaveFile, request.title});
     fileRequests.append(request);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
@@ -52,4 +52,4 @@ void ScriptedDialogs::reset() {
     fileAnswers.clear();
 }
 
-} // namespace korvex::platform
+} // namespace korvex::test

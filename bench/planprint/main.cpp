@@ -4,10 +4,10 @@
 #include "benchdata.h"
 
 #include "chart/ganttmodel.h"
-#include "chart/statecolours.h"
 #include "planprint/planningchart.h"
 #include "planprint/workrow.h"
 #include "planprint/worktable.h"
+#include "scheduling/chartbars.h"
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
 #include "store/table.h"
@@ -118,11 +118,11 @@ int main(int argc, char** argv) {
 
     planprint::FillAllEvents(schedule, scheduleM, from, to, data.clock);
     scheduling::ChartData chartData;
-    medianOf("planning chart bars (PlanningChartUpdate)", nothing,
-             [&] { chartData = planprint::PlanningChartUpdate(scheduleM, data.clock); });
+    medianOf("planning chart bars (walkPlanningChart)", nothing,
+             [&] { chartData = planprint::walkPlanningChart(scheduleM, data.clock); });
     chart::GanttModel model;
     medianOf("chart model takes them, date axis automatic", nothing, [&] {
-        model.setBars(chart::barsOf(chartData));
+        model.setBars(scheduling::chartBars(chartData));
         model.setDateAxisAutomatic();
     });
     std::printf("  %d bars on %d lines\n", int(chartData.bars.size()), chartData.lineCount);

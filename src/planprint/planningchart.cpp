@@ -5,10 +5,10 @@
 
 namespace korvex::planprint {
 
-scheduling::ChartData PlanningChartUpdate(store::Table& scheduleM, const platform::Clock& clock) {
+scheduling::ChartData walkPlanningChart(store::Table& scheduleM, const platform::Clock& clock) {
     if (!scheduleM.isOpen())
         scheduleM.open();
-    return scheduling::ChartUpdate(scheduleM, clock);
+    return scheduling::walkChart(scheduleM, clock);
 }
 
 } // namespace korvex::planprint

@@ -16,6 +16,6 @@ namespace korvex::planprint {
 // BarColour with the clock's today) and puts it back on its former index and row. The date
 // axis spans these bars: give them to the chart model with its automatic date axis.
 // Throws store::DbError.
-scheduling::ChartData PlanningChartUpdate(store::Table& scheduleM, const platform::Clock& clock);
+scheduling::ChartData walkPlanningChart(store::Table& scheduleM, const platform::Clock& clock);
 
 } // namespace korvex::planprint

@@ -2,7 +2,7 @@
 #include "checklists/listeditor.h"
 #include "files.h"
 #include "listfixture.h"
-#include "platform/scripteddialogs.h"
+#include "scripteddialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@ namespace korvex::test {
 namespace {
 
 using checklists::ListEditor;
-using platform::ScriptedDialogs;
+using test::ScriptedDialogs;
 using store::Table;
 using Kind = ScriptedDialogs::Kind;
 using State = ListEditor::ListState;

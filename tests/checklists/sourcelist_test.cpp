@@ -1,7 +1,7 @@
 #include "checklists/listeditor.h"
 #include "checklists/sourcelist.h"
 #include "listfixture.h"
-#include "platform/scripteddialogs.h"
+#include "scripteddialogs.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace {
 
 using checklists::ListEditor;
 using checklists::SourceList;
-using platform::ScriptedDialogs;
+using test::ScriptedDialogs;
 using store::Table;
 using Kind = ScriptedDialogs::Kind;
 

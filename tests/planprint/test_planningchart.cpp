@@ -1,7 +1,7 @@
 #include "chart/ganttmodel.h"
-#include "chart/statecolours.h"
 #include "planprint/planningchart.h"
 #include "planprintfixture.h"
+#include "scheduling/chartbars.h"
 
 using namespace korvex;
 using namespace korvex::planprint;
@@ -15,7 +15,7 @@ protected:
     scheduling::ChartData printAndChart(QDate from, QDate to) {
         prepare();
         printAll(from, to);
-        return PlanningChartUpdate(scheduleM, clock);
+        return walkPlanningChart(scheduleM, clock);
     }
 };
 
@@ -58,12 +58,12 @@ TEST_F(PlanPrintChart, AxisSpansTheBarsAndScheduleMIsLeftAsItWas) {
     scheduleM.first();
     scheduleM.next();
     const QString current = scheduleM.text(scheduling::fields::Event);
-    PlanningChartUpdate(scheduleM, clock);
+    walkPlanningChart(scheduleM, clock);
     EXPECT_EQ(scheduleM.indexName(), QString());
     EXPECT_EQ(scheduleM.text(scheduling::fields::Event), current);
 
     chart::GanttModel model;
-    model.setBars(chart::barsOf(data));
+    model.setBars(scheduling::chartBars(data));
     model.setDateAxisAutomatic();
     EXPECT_EQ(model.dateRange(), (chart::AxisRange{chart::dayValue(QDate(2006, 2, 3)),
                                                    chart::dayValue(QDate(2007, 6, 1))}));

@@ -2,7 +2,7 @@
 #include "reportsupport.h"
 #include "scriptedprinterdialog.h"
 
-#include "platform/scripteddialogs.h"
+#include "scripteddialogs.h"
 #include "report/generator.h"
 #include "report/pageview.h"
 #include "report/printjob.h"
@@ -84,7 +84,7 @@ protected:
     Report report;
     int generations = 0;
     test::ScriptedPrinterDialog printerDialog;
-    platform::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     std::unique_ptr<TQRStandardPreview> window;
 };
 
@@ -295,7 +295,7 @@ TEST_F(Preview, PrintThatCannotStartSaysSo) {
     printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(folder.file("no/such/x.pdf"));
     click("PrintSetup");
     click("Print");
-    EXPECT_TRUE(dialogs.last(platform::ScriptedDialogs::Kind::Error).contains("no/such/x.pdf"));
+    EXPECT_TRUE(dialogs.last(test::ScriptedDialogs::Kind::Error).contains("no/such/x.pdf"));
 }
 
 TEST_F(Preview, PrintSetupCancelledChangesNothing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checklists/checklistsession.h"
 #include "platform/appvalues.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -32,6 +33,8 @@ public:
     void setOpener(Window window, Opener opener);
     const platform::Services& services() const { return m_services; }
     platform::AppValues& values() { return m_values; }
+    // What the checklist windows keep for the program run; every editor opened gets it.
+    checklists::ChecklistSession& checklistSession() { return m_checklistSession; }
 
     // The client height a window may have from the top of the screen down to the task bar with
     // this window's caption, menu bar and frame: main() makes it the process-wide value.
@@ -62,6 +65,7 @@ private:
 
     platform::Services m_services;
     platform::AppValues& m_values;
+    checklists::ChecklistSession m_checklistSession;
     QLabel* m_brand = nullptr;
     QLabel* m_program = nullptr;
     std::map<Window, Opener> m_openers;

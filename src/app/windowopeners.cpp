@@ -1,6 +1,8 @@
 #include "app/windowopeners.h"
 
 #include "app/tfmstart.h"
+#include "checklists/checklistprint.h"
+#include "checklists/tfmlista.h"
 #include "scheduling/tfmschemal.h"
 
 namespace korvex::app {
@@ -10,6 +12,15 @@ void installWindowOpeners(TfmStart& main) {
     main.setOpener(TfmStart::Window::Scheduling, [](TfmStart& owner) {
         scheduling::TfmSchemal window(owner.services(), owner.values(), &owner);
         window.exec();
+    });
+    main.setOpener(TfmStart::Window::ChecklistEditor, [](TfmStart& owner) {
+        checklists::TfmLista window(owner.services(), owner.values(), owner.checklistSession(),
+                                    &owner);
+        window.exec();
+    });
+    main.setOpener(TfmStart::Window::ChecklistPrint, [](TfmStart& owner) {
+        checklists::printChecklist(owner.services(), owner.values(), owner.OpenDialogUtlista,
+                                   &owner);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "qtdialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -31,7 +32,11 @@ bool QtDialogs::confirm(const QString& text) {
 }
 
 QString QtDialogs::openFile(const FileRequest& request) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.folder,
+    // A name kept from the last time is proposed again.
+    const QString start = request.fileName.isEmpty()
+                              ? request.folder
+                              : QDir(request.folder).filePath(request.fileName);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, start,
                                         request.filter);
 }
 

@@ -1,0 +1,42 @@
+#include "checklists/checklistprint.h"
+
+#include "platform/clock.h"
+#include "report/tqrstandardpreview.h"
+
+namespace korvex::checklists {
+
+HeaderInputs headerInputs(const platform::Services& services, const platform::AppValues& values) {
+    return {values.company.name, values.folders.databases, services.clock.today()};
+}
+
+void showPrintError(const PrintError& error, platform::Dialogs& dialogs) {
+    if (error.kind == PrintError::Kind::NoOpenList)
+        dialogs.message(error.message);
+    else if (error.kind != PrintError::Kind::None)
+        dialogs.error(error.message);
+}
+
+void previewChecklistReport(report::Report& report, platform::Dialogs& dialogs, QWidget* owner) {
+    const QString failed = report::previewReport(report, &dialogs, owner);
+    if (!failed.isEmpty())
+        dialogs.error(failed);
+}
+
+void printChecklist(const platform::Services& services, const platform::AppValues& values,
+                    platform::FileRequest& dialog, QWidget* owner) {
+    const QString picked = services.dialogs.openFile(dialog);
+    if (picked.isEmpty())
+        return;
+    dialog.fileName = picked;
+    PrintError error;
+    const std::unique_ptr<ChecklistPrint> print =
+        checklistPrint(picked, headerInputs(services, values), error);
+    if (!print) {
+        showPrintError(error, services.dialogs);
+        return;
+    }
+    previewChecklistReport(print->qrListUt, services.dialogs, owner);
+    dialog.fileName.clear();
+}
+
+} // namespace korvex::checklists

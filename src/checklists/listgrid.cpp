@@ -68,6 +68,7 @@ void ListGrid::keyPressEvent(QKeyEvent* event) {
 
 // The new row stands where the row order puts it and becomes the current row.
 void ListGrid::addRow(Add how) {
+    finishCellEdit();
     store::Table* table = tableModel()->table();
     const int column = qMax(0, currentIndex().column());
     try {

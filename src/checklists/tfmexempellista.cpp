@@ -91,6 +91,16 @@ void TfmExempellista::showFor(store::Table* list) {
     show();
     raise();
     activateWindow();
+    // Still the active window from before it was hidden: no activation will come.
+    if (isActiveWindow())
+        activateLater();
+}
+
+void TfmExempellista::activateLater() {
+    if (m_asking || m_activatePending)
+        return;
+    m_activatePending = true;
+    QMetaObject::invokeMethod(this, &TfmExempellista::FormActivate, Qt::QueuedConnection);
 }
 
 // Asks for a source list while none is open. The dialog itself takes the activation away;
@@ -126,9 +136,8 @@ bool TfmExempellista::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         if (m_dialogTookActivation) {
             m_dialogTookActivation = false;
-        } else if (!m_asking && !m_activatePending) {
-            m_activatePending = true;
-            QMetaObject::invokeMethod(this, &TfmExempellista::FormActivate, Qt::QueuedConnection);
+        } else {
+            activateLater();
         }
     } else if (event->type() == QEvent::WindowDeactivate && m_asking) {
         m_dialogTookActivation = true;

@@ -55,6 +55,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void activateLater();
     void placeLater();
 
     platform::Services m_services;

@@ -24,6 +24,7 @@ void previewChecklistReport(report::Report& report, platform::Dialogs& dialogs, 
 
 void printChecklist(const platform::Services& services, const platform::AppValues& values,
                     platform::FileRequest& dialog, QWidget* owner) {
+    dialog.folder = values.folders.standardLists;
     const QString picked = services.dialogs.openFile(dialog);
     if (picked.isEmpty())
         return;

@@ -10,10 +10,22 @@ namespace korvex::checklists {
 
 namespace {
 
-// Cell editors take no more characters than the field holds.
-class FieldSizeDelegate : public QStyledItemDelegate {
+// Cell editors take no more characters than the field holds, and Escape, like every other
+// way out of a cell, keeps what was typed.
+class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -33,7 +45,7 @@ public:
 } // namespace
 
 ListGrid::ListGrid(QWidget* parent) : DbGrid(parent) {
-    setItemDelegate(new FieldSizeDelegate(this));
+    setItemDelegate(new CellDelegate(this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -173,7 +173,7 @@ TEST_F(EditorWindow, ClosingWithAnUnsavedNewListAsksTwiceAndStaysOpenOnYes) {
     EXPECT_FALSE(window->isVisible());
 }
 
-enum class Leave { Exit, CloseBox, AnotherRow };
+enum class Leave { Exit, CloseBox, AnotherRow, Escape };
 
 class LeavingARow : public EditorWindowFixture, public ::testing::WithParamInterface<Leave> {};
 
@@ -196,6 +196,13 @@ TEST_P(LeavingARow, KeepsWhatWasTyped) {
         EXPECT_EQ(listRows(), (QStringList{"1:typed:check x", "2:y:check y"}));
         trigger(QStringLiteral("mnAter"));
         break;
+    case Leave::Escape: // out of the cell, then at the window, which stays
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(list().text(f::Object), QStringLiteral("typed"));
+        trigger(QStringLiteral("mnAter"));
+        break;
     }
     EXPECT_FALSE(window->isVisible());
     window.reset();
@@ -203,7 +210,8 @@ TEST_P(LeavingARow, KeepsWhatWasTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeavingARow,
-                         ::testing::Values(Leave::Exit, Leave::CloseBox, Leave::AnotherRow));
+                         ::testing::Values(Leave::Exit, Leave::CloseBox, Leave::AnotherRow,
+                                           Leave::Escape));
 
 TEST_F(EditorWindow, MoveButtonsMoveTheCurrentRowAndLeaveTheEditedFlag) {
     makeList(listPath(QStringLiteral("Pumps.DAT")), {"a", "b", "c"});

@@ -210,20 +210,21 @@ QWidget* TfmLista::buildNavigator() {
         const char* hint;
         Qt::ArrowType arrow;
         const char* glyph;
-        Nav button;
+        Nav command;
     };
     const Button all[] = {{"nbPrior", "Prior record", Qt::LeftArrow, "", Nav::Prior},
                           {"nbNext", "Next record", Qt::RightArrow, "", Nav::Next},
                           {"nbInsert", "Insert record", Qt::NoArrow, "+", Nav::Insert},
                           {"nbDelete", "Delete record", Qt::NoArrow, "\u2212", Nav::Delete},
                           {"nbEdit", "Edit record", Qt::UpArrow, "", Nav::Edit}};
-    for (const Button& spec : all) {
-        QToolButton* b = makeButton(navigator, QLatin1String(spec.name), QLatin1String(spec.hint));
-        if (spec.arrow != Qt::NoArrow)
-            b->setArrowType(spec.arrow);
+    for (const Button& button : all) {
+        QToolButton* b =
+            makeButton(navigator, QLatin1String(button.name), QLatin1String(button.hint));
+        if (button.arrow != Qt::NoArrow)
+            b->setArrowType(button.arrow);
         else
-            b->setText(QString::fromUtf8(spec.glyph));
-        const Nav which = spec.button;
+            b->setText(QString::fromUtf8(button.glyph));
+        const Nav which = button.command;
         connect(b, &QToolButton::clicked, this, [this, which] { DBNavigator1Click(which); });
         row->addWidget(b);
     }

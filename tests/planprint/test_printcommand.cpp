@@ -3,8 +3,12 @@
 #include "report/generator.h"
 #include "report/tqrstandardpreview.h"
 
+#include "reportsupport.h"
+
+#include <QAbstractItemView>
 #include <QChildEvent>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QRadioButton>
 
 using namespace korvex;
@@ -108,6 +112,36 @@ TEST_F(PrintCommand, FromLaterThanToPrintsOnlyTheHeadings) {
     EXPECT_TRUE(text.contains("Start date\n"));
     EXPECT_FALSE(text.contains("\nA\n"));
     EXPECT_TRUE(workRows().isEmpty());
+}
+
+TEST_F(PrintCommand, PrintFromThePreviewShowsItsProgressAndPrintsTheList) {
+    addRows("Pumps", {QDate(2005, 3, 10)});
+    const QString pdf = folder.file("list.pdf");
+    bool progressShown = false;
+    script.on("TfmPlanutskrift", [&](QWidget& d) {
+        printFrom(d, Selected, List, QDate(2005, 3, 1), QDate(2005, 3, 31));
+    });
+    script.on("TfmHandelseval", [&](QWidget& s) {
+        auto* grid = s.findChild<QAbstractItemView*>("gdSchema");
+        grid->selectAll();
+        clickButton(s, "btnOk1");
+    });
+    script.on("TQRStandardPreview", [&](QWidget& w) {
+        auto& preview = static_cast<report::TQRStandardPreview&>(w);
+        previewText(preview); // the pages are there
+        QObject::connect(&preview, &report::TQRStandardPreview::printProgressShown,
+                         [&](QWidget*) { progressShown = true; });
+        preview.printer().setOutputFormat(QPrinter::PdfFormat);
+        preview.printer().setOutputFileName(pdf);
+        clickButton(preview, "Print");
+        preview.close();
+    });
+    print();
+    EXPECT_TRUE(progressShown);
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_GE(test::lineOf(pages[0], "Selection of events"), 0);
+    EXPECT_GE(test::lineOf(pages[0], "Pumps"), 0);
 }
 
 // The four print windows among the owner's children: the order they come and go in.

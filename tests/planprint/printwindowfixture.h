@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 
 namespace korvex::test {
@@ -68,6 +69,13 @@ protected:
         auto* b = window.findChild<QAbstractButton*>(QLatin1String(name));
         ASSERT_NE(b, nullptr) << name;
         b->click();
+    }
+
+    // Saves a picture of a window under the build folder, for people to look at.
+    static void screenshot(QWidget& window, const QString& name) {
+        const QString dir = buildDir() + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
     // Runs the scheduling window's Print while script plays the user.

@@ -19,11 +19,6 @@ namespace {
 
 class ChartWindow : public test::PrintWindowFixture {
 protected:
-    static QString screenshots() {
-        const QString dir = test::buildDir() + "/screenshots";
-        QDir().mkpath(dir);
-        return dir;
-    }
     // The dialog's OK for all events From..To, then the chart window shown over ScheduleM.
     void open(QDate from, QDate to) {
         schedule.setDatabaseName(databases());
@@ -100,7 +95,7 @@ TEST_F(ChartWindow, PrintsTheWholeChartInLandscapeAndReturnsToTheSameBars) {
         clickButton(preview, "btnPrint");
         printed = QFile::exists(pdf);
         preview.resize(900, 600);
-        EXPECT_TRUE(preview.grab().save(screenshots() + "/planning_chart_preview.png"));
+        screenshot(preview, "planning_chart_preview");
         clickButton(preview, "btnClose");
     });
     chartWindow->findChild<QAction*>("mnPrint")->trigger();
@@ -113,12 +108,13 @@ TEST_F(ChartWindow, PrintsTheWholeChartInLandscapeAndReturnsToTheSameBars) {
     ASSERT_EQ(pages.size(), 1) << "the whole chart on one page";
     for (const char* text : {"Planning", "Alpha", "Beta"})
         EXPECT_TRUE(pages[0].contains(text)) << text;
-    const QString dir = screenshots();
-    const QString png = dir + "/planning_chart_print.png";
+    const QString png = folder.file("chart.png");
     ASSERT_TRUE(test::pdfPageToPng(pdf, 1, png));
     const QImage page(png);
     EXPECT_GT(page.width(), page.height()) << "landscape";
-    EXPECT_TRUE(chartWindow->grab().save(dir + "/planning_chart_window.png"));
+    QDir().mkpath(test::buildDir() + "/screenshots");
+    EXPECT_TRUE(page.save(test::buildDir() + "/screenshots/planning_chart_print.png"));
+    screenshot(*chartWindow, "planning_chart_window");
     EXPECT_EQ(dialogs.count(Kind::Error), 0);
 }
 

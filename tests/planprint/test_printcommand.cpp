@@ -48,6 +48,7 @@ TEST_F(PrintCommand, DialogOpensWithTheDefaultsOfToday) {
             menu << a->text();
         EXPECT_EQ(menu, QStringList{"Close"});
         QTest::keyClick(&d, Qt::Key_F1);
+        screenshot(d, "print_planning");
         d.findChild<QAction*>("mnStang")->trigger();
     });
     print();

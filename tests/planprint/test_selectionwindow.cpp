@@ -66,6 +66,10 @@ TEST_F(SelectionWindow, ListsEveryOccurrenceInEventOrderWithNothingSelected) {
     EXPECT_EQ(cell(1, 0), "1/5/99") << "short date, all dates shown";
     EXPECT_TRUE(selectedRows().isEmpty());
     EXPECT_EQ(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    clickRow(0);
+    clickRow(2, Qt::ControlModifier);
+    screenshot(*selection, "event_selection");
+    grid()->clearSelection();
     ok();
     EXPECT_EQ(selection->result(), QDialog::Accepted);
     EXPECT_TRUE(workRows().isEmpty()) << "OK with nothing selected copies nothing";

@@ -1,18 +1,21 @@
 // Timings of a print of all events over the whole range on a Schedule of 1,000 events x 50
-// occurrences: filling ScheduleM against a bare walk of the same rows and fields, and the
-// planning chart's bars. Every run is printed, then the median of the runs.
+// occurrences: filling ScheduleM against a bare walk of the same rows and fields, the planning
+// list's pages, and the planning chart's bars. Every run is printed, then the median of the
+// runs.
 #include "benchdata.h"
 
 #include "chart/ganttmodel.h"
 #include "planprint/planningchart.h"
+#include "planprint/planninglist.h"
 #include "planprint/workrow.h"
 #include "planprint/worktable.h"
+#include "report/generator.h"
 #include "scheduling/chartbars.h"
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -49,7 +52,10 @@ double medianOf(const char* what, const std::function<void()>& setup,
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The list's text is measured with real fonts, on a screen of Qt's own.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     bench::ScheduleData data;
     data.folder = dir.path();
@@ -116,7 +122,20 @@ int main(int argc, char** argv) {
         },
         [&] { planprint::ClearWorkTable(scheduleM); });
 
+    newPrint();
     planprint::FillAllEvents(schedule, scheduleM, from, to, data.clock);
+    report::Report list = planprint::planningListReport(
+        scheduleM, {QStringLiteral("Acme Inspections Ltd"), data.folder, today}, [&] {
+            return planprint::PrintChoice{planprint::PrintRange::AllEvents, from, to};
+        });
+    int pages = 0;
+    medianOf("planning list pages (ReportGenerator)", nothing, [&] {
+        report::ReportGenerator generator(list);
+        generator.runToEnd();
+        pages = generator.pageCount();
+    });
+    std::printf("  %d rows on %d pages\n", scheduleM.recordCount(), pages);
+
     scheduling::ChartData chartData;
     medianOf("planning chart bars (walkPlanningChart)", nothing,
              [&] { chartData = planprint::walkPlanningChart(scheduleM, data.clock); });

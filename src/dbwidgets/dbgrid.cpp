@@ -84,15 +84,24 @@ int DbGrid::columnOf(const QString& field) const {
     return -1;
 }
 
+void DbGrid::setColumnWeights(const QList<int>& weights) {
+    m_weights = weights;
+    fitColumns();
+}
+
 void DbGrid::fitColumns() {
     if (!model())
         return;
     const int count = model()->columnCount();
     if (count == 0)
         return;
+    const auto weight = [this](int c) { return qMax(1, m_weights.value(c, 1)); };
+    int total = 0;
+    for (int c = 0; c < count; ++c)
+        total += weight(c);
     const int width = viewport()->width();
     for (int c = 0; c < count; ++c)
-        setColumnWidth(c, qMax(40, width / count));
+        setColumnWidth(c, qMax(40, width * weight(c) / total));
     m_fitted = width > 0;
 }
 

@@ -21,6 +21,9 @@ public:
     store::TableModel* tableModel() const { return m_model; }
     // Column of a field, or -1.
     int columnOf(const QString& field) const;
+    // The share of the width each column gets when the columns are fitted (equal shares when
+    // not given).
+    void setColumnWeights(const QList<int>& weights);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -30,6 +33,7 @@ private:
 
     QPointer<store::TableModel> m_model;
     QStringList m_fields;
+    QList<int> m_weights;
     bool m_fitted = false;
 };
 

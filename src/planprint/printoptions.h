@@ -20,6 +20,14 @@ struct PrintDialogDefaults {
 };
 PrintDialogDefaults printDialogDefaults(QDate today);
 
+// What the dialog holds while a print runs: the range chosen and From..To. The selection
+// window and the list report's heading read it.
+struct PrintChoice {
+    PrintRange range = PrintRange::AllEvents;
+    QDate from;
+    QDate to;
+};
+
 // The outputs in the order they are produced: the list preview first, then the chart.
 inline bool showsList(PrintOutput o) {
     return o != PrintOutput::Graphics;

@@ -154,7 +154,7 @@ void TfmSchemal::buildMenus() {
     connect(mnAter, &QAction::triggered, this, &TfmSchemal::mnAterClick);
     mnUtskrift = m_menuBar->addAction(tr("Print"));
     mnUtskrift->setObjectName(QStringLiteral("mnUtskrift"));
-    mnUtskrift->setEnabled(false); // the planning printout is not built yet
+    connect(mnUtskrift, &QAction::triggered, this, &TfmSchemal::mnUtskriftClick);
     mnHjalp = m_menuBar->addAction(tr("Help"));
     mnHjalp->setObjectName(QStringLiteral("mnHjalp"));
     connect(mnHjalp, &QAction::triggered, this, &TfmSchemal::mnHjalpClick);

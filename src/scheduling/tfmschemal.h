@@ -74,6 +74,7 @@ public:
     void sbZoomInClick();
     void sbZoomOutClick();
     void mnAterClick();
+    void mnUtskriftClick();
     void mnHjalpClick();
 
     // --- chart clicks ---

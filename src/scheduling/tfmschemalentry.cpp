@@ -3,6 +3,7 @@
 
 #include "chart/ganttchartwidget.h"
 #include "dbwidgets/spinfield.h"
+#include "planprint/printcommand.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "scheduling/chartbars.h"
@@ -174,6 +175,10 @@ void TfmSchemal::sbZoomOutClick() {
 
 void TfmSchemal::mnAterClick() {
     close();
+}
+
+void TfmSchemal::mnUtskriftClick() {
+    planprint::runPrintCommand(m_services, m_values, this);
 }
 
 void TfmSchemal::mnHjalpClick() {

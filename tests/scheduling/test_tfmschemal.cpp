@@ -175,7 +175,7 @@ TEST_F(SchedulingWindow, MenuExitPrintAndHelp) {
     for (QAction* a : bar->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{"Exit", "Print", "Help"}));
-    EXPECT_FALSE(window->findChild<QAction*>("mnUtskrift")->isEnabled());
+    EXPECT_TRUE(window->findChild<QAction*>("mnUtskrift")->isEnabled());
     window->findChild<QAction*>("mnHjalp")->trigger();
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(help.requests, (QStringList{"topic 2", "topic 2"}));

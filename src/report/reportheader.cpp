@@ -1,4 +1,4 @@
-#include "checklists/reportheader.h"
+#include "report/reportheader.h"
 
 #include "store/catalogue.h"
 
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace korvex::checklists {
+namespace korvex::report {
 
 namespace {
 // A logo is a small picture; anything that would need more memory than this is refused.
@@ -43,4 +43,4 @@ QImage readLogo(const QString& databasesFolder, QString* error) {
     return image;
 }
 
-} // namespace korvex::checklists
+} // namespace korvex::report

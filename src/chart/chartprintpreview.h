@@ -1,0 +1,66 @@
+#pragma once
+
+#include "chart/chartpage.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace korvex::chart {
+
+class ChartPageView;
+
+// The chart's print preview: the page as it will print, with a printer choice, the printer's
+// setup, the paper orientation (landscape when it opens), margins in percent of the page,
+// "Print" of the whole chart on one page with these settings, and "Close". Modal; the chart is
+// only read.
+class ChartPrintPreview : public QDialog {
+    Q_OBJECT
+public:
+    // The printer's own settings dialog; true on OK. The real one is Qt's printer dialog.
+    using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* parent)>;
+
+    explicit ChartPrintPreview(const GanttModel& model, QWidget* parent = nullptr);
+    ~ChartPrintPreview() override;
+
+    QPrinter& printer() { return *m_printer; }
+    PageMargins margins() const;
+    void setPrinterSetup(PrinterSetup setup) { m_setup = std::move(setup); }
+
+    // Handlers.
+    void cbPrinterChange();
+    void btnSetupClick();
+    void OrientationClick();
+    void MarginsChange();
+    bool PrintClick(); // false when the printer could not be started (printFailed says why)
+    void CloseClick();
+
+signals:
+    void printFailed(const QString& message);
+
+private:
+    void showSettings(); // the controls follow the printer
+
+    const GanttModel& m_model;
+    std::unique_ptr<QPrinter> m_printer;
+    PrinterSetup m_setup;
+    QComboBox* cbPrinter = nullptr;
+    QPushButton* btnSetup = nullptr;
+    QRadioButton* rbPortrait = nullptr;
+    QRadioButton* rbLandscape = nullptr;
+    QSpinBox* seLeft = nullptr;
+    QSpinBox* seTop = nullptr;
+    QSpinBox* seRight = nullptr;
+    QSpinBox* seBottom = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnClose = nullptr;
+    ChartPageView* m_page = nullptr;
+};
+
+} // namespace korvex::chart

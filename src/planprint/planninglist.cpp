@@ -1,0 +1,100 @@
+#include "planprint/planninglist.h"
+
+#include "scheduling/schedulefields.h"
+
+#include <QLocale>
+
+namespace korvex::planprint {
+
+using report::Band;
+using report::Element;
+using report::Font;
+
+namespace f = scheduling::fields;
+
+namespace {
+
+const Font Arial10{QStringLiteral("Arial"), 10, false};
+const Font Arial12Bold{QStringLiteral("Arial"), 12, true};
+const Font Arial14Bold{QStringLiteral("Arial"), 14, true};
+
+// The column a date or a short text takes: as wide as its text.
+Element column(const QString& name, const QString& field, double left) {
+    return Element::field(name, field).at(left, 2.6);
+}
+
+Element dateLabel(const QString& name, double left) {
+    Element e = Element::label(name, QString()).at(left, 20.4);
+    e.width = 18.5;
+    return e;
+}
+
+QString shortDate(QDate date) {
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+} // namespace
+
+report::Report planningListReport(store::Table& scheduleM, const report::HeaderInputs& header,
+                                  PrintChoiceSource choice) {
+    report::Report r;
+    r.name = QStringLiteral("qrPlanutskriftLista");
+    r.pageSize = QSizeF(210, 297);
+    r.margins = QMarginsF(25, 10, 10, 10);
+    r.font = Arial10;
+    r.table = &scheduleM;
+    r.printDate = header.today;
+    r.maximized = true;
+    r.showProgress = true;
+
+    Band title{QStringLiteral("TitleBand"), 30.4, true, {}};
+    Element logga = Element::picture(QStringLiteral("Logga"), 2.6, 2.6, 50.0, 25.9);
+    // Without a logo the list still prints, with everything else on it.
+    logga.image = report::readLogo(header.databasesFolder, nullptr);
+    title.add(logga);
+    title.add(Element::label(QStringLiteral("qrlRubrik"), QStringLiteral("Planning"))
+                  .atTop(2.6)
+                  .centred()
+                  .withFont(Arial14Bold));
+    title.add(Element::label(QStringLiteral("qrlForetagsnamn"), header.companyName)
+                  .atTop(9.5)
+                  .rightAligned()
+                  .withFont(Arial12Bold));
+    title.add(Element::label(QStringLiteral("qrlUrval"), QString()).atTop(12.4).centred());
+    title.add(dateLabel(QStringLiteral("qrlFrom"), 64.6));
+    title.add(Element::line(QStringLiteral("QRShape1"), 85.7, 22.2, 85.7 + 6.6, 22.2));
+    title.add(dateLabel(QStringLiteral("qrlTom"), 96.3));
+    title.add(
+        Element::label(QStringLiteral("qrlUtskrivet"), QStringLiteral("Printed")).at(141.0, 21.2));
+    title.add(Element::printDate(QStringLiteral("QRSysData1")).atTop(21.2).rightAligned());
+    r.titleBand = title;
+
+    Band columns{QStringLiteral("QRBand1"), 9.3, false, {}};
+    const auto heading = [&](const char* name, const char* text, double left) {
+        columns.add(Element::label(QLatin1String(name), QLatin1String(text)).at(left, 1.9));
+    };
+    heading("QRLabel2", "Start date", 2.4);
+    heading("QRLabel3", "End date", 23.5);
+    heading("QRLabel4", "Event", 44.7);
+    heading("QRLabel5", "Checklist", 99.0);
+    heading("QRLabel6", "Finished", 154.5);
+    r.columnHeader = columns;
+
+    Band detail{QStringLiteral("QRBand2"), 10.6, false, {}};
+    detail.add(column(QStringLiteral("qrdbStartdatum"), f::StartDate, 1.3));
+    detail.add(column(QStringLiteral("qrdbSlutdatum"), f::EndDate, 22.5));
+    detail.add(column(QStringLiteral("qrdbHandelse"), f::Event, 47.6).wrapped(50.3));
+    detail.add(column(QStringLiteral("qrdbChecklista"), f::Checklist, 100.5).wrapped(50.3));
+    detail.add(column(QStringLiteral("qrdbAvslutat"), f::Finished, 154.8));
+    r.detail = detail;
+
+    r.beforeGenerate = [choice = std::move(choice)](report::Report& report) {
+        const PrintChoice c = choice();
+        report.element(QStringLiteral("qrlFrom"))->text = shortDate(c.from);
+        report.element(QStringLiteral("qrlTom"))->text = shortDate(c.to);
+        report.element(QStringLiteral("qrlUrval"))->text = rangeCaption(c.range);
+    };
+    return r;
+}
+
+} // namespace korvex::planprint

@@ -1,0 +1,28 @@
+#include "planprint/tfmqrplanutskriftlista.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "report/tqrstandardpreview.h"
+
+#include <QWidget>
+
+namespace korvex::planprint {
+
+TfmqrPlanutskriftLista::TfmqrPlanutskriftLista(const platform::Services& services,
+                                               const platform::AppValues& values, QWidget* owner,
+                                               store::Table& scheduleM, PrintChoiceSource choice)
+    : QObject(owner), m_services(services),
+      qrPlanutskriftLista(planningListReport(
+          scheduleM, {values.company.name, values.folders.databases, services.clock.today()},
+          std::move(choice))) {
+    setObjectName(QStringLiteral("TfmqrPlanutskriftLista"));
+}
+
+void TfmqrPlanutskriftLista::preview(QWidget* parent) {
+    qrPlanutskriftLista.maximized = true;
+    const QString error = report::previewReport(qrPlanutskriftLista, &m_services.dialogs, parent);
+    if (!error.isEmpty())
+        m_services.dialogs.error(error);
+}
+
+} // namespace korvex::planprint

@@ -1,0 +1,121 @@
+// The planning chart window over a filled ScheduleM, and its print preview printing a PDF.
+#include "chart/chartprintpreview.h"
+#include "planprint/tfmgrafut.h"
+#include "planprint/worktable.h"
+#include "printwindowfixture.h"
+#include "reportsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QRadioButton>
+
+using namespace korvex;
+using planprint::TfmGrafut;
+
+namespace {
+
+class ChartWindow : public test::PrintWindowFixture {
+protected:
+    // The dialog's OK for all events From..To, then the chart window shown over ScheduleM.
+    void open(QDate from, QDate to) {
+        schedule.setDatabaseName(databases());
+        schedule.setTableName(store::tables::Schedule);
+        schedule.open();
+        planprint::PrepareWorkTable(databases(), scheduleM);
+        planprint::ClearWorkTable(scheduleM);
+        planprint::FillAllEvents(schedule, scheduleM, from, to, clock);
+        chartWindow = std::make_unique<TfmGrafut>(doubles.services(), values, nullptr, scheduleM);
+        chartWindow->show();
+        QApplication::setActiveWindow(chartWindow.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(chartWindow.get()));
+    }
+    void TearDown() override {
+        chartWindow.reset();
+        PrintWindowFixture::TearDown();
+    }
+    const chart::GanttModel& chartModel() const { return chartWindow->chart()->model(); }
+    QStringList bars() const {
+        QStringList result;
+        for (const chart::Bar& b : chartModel().bars())
+            result << QStringLiteral("%1 %2 %3")
+                          .arg(b.label)
+                          .arg(b.line)
+                          .arg(b.start.toString(Qt::ISODate));
+        return result;
+    }
+
+    store::Table schedule;
+    store::Table scheduleM;
+    std::unique_ptr<TfmGrafut> chartWindow;
+};
+
+TEST_F(ChartWindow, OneLinePerEventAndTheAxisSpansTheBars) {
+    addRows("Beta", {QDate(2006, 3, 1)}, 1, "Week");
+    addRows("Alpha", {QDate(2006, 2, 1), QDate(2006, 4, 1)}, 1, "Month");
+    open(QDate(2000, 1, 1), QDate(2010, 12, 31));
+    EXPECT_EQ(chartWindow->windowTitle(), "Show and print");
+    EXPECT_TRUE(chartWindow->windowState() & Qt::WindowMaximized);
+    QStringList menu;
+    for (QAction* a : chartWindow->findChild<QMenuBar*>()->actions())
+        menu << a->text();
+    EXPECT_EQ(menu, (QStringList{"Exit", "Print", "Help"}));
+    EXPECT_EQ(chartModel().style().title, "Planning");
+    EXPECT_FALSE(chartModel().style().depth3D);
+
+    EXPECT_EQ(bars(),
+              (QStringList{"Alpha 1 2006-02-01", "Beta 2 2006-03-01", "Alpha 1 2006-04-01"}));
+    EXPECT_TRUE(chartModel().isDateAxisAutomatic());
+    EXPECT_EQ(chartModel().dateRange(), (chart::AxisRange{chart::dayValue(QDate(2006, 2, 1)),
+                                                          chart::dayValue(QDate(2006, 5, 1))}));
+
+    chartWindow->findChild<QAction*>("mnHelp")->trigger();
+    QTest::keyClick(chartWindow.get(), Qt::Key_F1);
+    EXPECT_EQ(help.requests, (QStringList{"topic 12", "topic 12"}));
+    chartWindow->findChild<QAction*>("mnExit")->trigger();
+    EXPECT_FALSE(chartWindow->isVisible());
+}
+
+TEST_F(ChartWindow, PrintsTheWholeChartInLandscapeAndReturnsToTheSameBars) {
+    addRows("Beta", {QDate(2006, 3, 1), QDate(2006, 9, 1)}, 2, "Week");
+    addRows("Alpha", {QDate(2006, 2, 1), QDate(2006, 4, 1), QDate(2006, 7, 1)}, 1, "Month");
+    open(QDate(2006, 1, 1), QDate(2006, 12, 31));
+    const QStringList before = bars();
+    ASSERT_EQ(before.size(), 5);
+
+    const QString pdf = folder.file("chart.pdf");
+    bool printed = false;
+    script.on("ChartPrintPreview", [&](QWidget& w) {
+        auto& preview = static_cast<chart::ChartPrintPreview&>(w);
+        EXPECT_TRUE(preview.findChild<QRadioButton*>("rbLandscape")->isChecked());
+        preview.printer().setOutputFormat(QPrinter::PdfFormat);
+        preview.printer().setOutputFileName(pdf);
+        clickButton(preview, "btnPrint");
+        printed = QFile::exists(pdf);
+        preview.resize(900, 600);
+        screenshot(preview, "planning_chart_preview");
+        clickButton(preview, "btnClose");
+    });
+    chartWindow->findChild<QAction*>("mnPrint")->trigger();
+    ASSERT_TRUE(printed);
+    QApplication::processEvents();
+    EXPECT_EQ(bars(), before);
+    EXPECT_TRUE(chartModel().isDateAxisAutomatic());
+
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1) << "the whole chart on one page";
+    for (const char* text : {"Planning", "Alpha", "Beta"})
+        EXPECT_TRUE(pages[0].contains(text)) << text;
+    const QString png = folder.file("chart.png");
+    ASSERT_TRUE(test::pdfPageToPng(pdf, 1, png));
+    const QImage page(png);
+    EXPECT_GT(page.width(), page.height()) << "landscape";
+    QDir().mkpath(test::buildDir() + "/screenshots");
+    EXPECT_TRUE(page.save(test::buildDir() + "/screenshots/planning_chart_print.png"));
+    screenshot(*chartWindow, "planning_chart_window");
+    EXPECT_EQ(dialogs.count(Kind::Error), 0);
+}
+
+} // namespace

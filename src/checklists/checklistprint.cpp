@@ -5,7 +5,8 @@
 
 namespace korvex::checklists {
 
-HeaderInputs headerInputs(const platform::Services& services, const platform::AppValues& values) {
+report::HeaderInputs headerInputs(const platform::Services& services,
+                                  const platform::AppValues& values) {
     return {values.company.name, values.folders.databases, services.clock.today()};
 }
 

@@ -10,7 +10,8 @@ class QWidget;
 namespace korvex::checklists {
 
 // The common report header's inputs of this program run: company name, Databases folder, today.
-HeaderInputs headerInputs(const platform::Services& services, const platform::AppValues& values);
+report::HeaderInputs headerInputs(const platform::Services& services,
+                                  const platform::AppValues& values);
 
 // Why a report could not be shown: "No open list" as a plain message, the rest in the error box.
 void showPrintError(const PrintError& error, platform::Dialogs& dialogs);

@@ -27,7 +27,8 @@ report::Report a4(double top, double bottom) {
 
 // The test print: title with "Test print:", one caption, and each item as its number and
 // Object with the Check wrapped below.
-report::Report testListLayout(store::Table& list, const QImage& logo, const HeaderInputs& header) {
+report::Report testListLayout(store::Table& list, const QImage& logo,
+                              const report::HeaderInputs& header) {
     report::Report r = a4(10, 10);
     r.name = QStringLiteral("qrTestlista");
     r.table = &list;
@@ -73,7 +74,7 @@ report::Report testListLayout(store::Table& list, const QImage& logo, const Head
 // The checklist print: title with the list name, captions "Item" and "checked", and each item
 // with a line to sign beside its Check.
 void checklistLayout(report::Report& r, store::Table& list, const QString& listName,
-                     const QImage& logo, const HeaderInputs& header) {
+                     const QImage& logo, const report::HeaderInputs& header) {
     r = a4(15, 15);
     r.name = QStringLiteral("qrListUt");
     r.table = &list;
@@ -124,15 +125,15 @@ void checklistLayout(report::Report& r, store::Table& list, const QString& listN
 
 } // namespace
 
-std::unique_ptr<report::Report> testListReport(store::Table& dbLista, const HeaderInputs& header,
-                                               PrintError& error) {
+std::unique_ptr<report::Report>
+testListReport(store::Table& dbLista, const report::HeaderInputs& header, PrintError& error) {
     error = PrintError();
     if (dbLista.tableName().isEmpty()) {
         error = {PrintError::Kind::NoOpenList, QStringLiteral("No open list")};
         return nullptr;
     }
     QString logoError;
-    const QImage logo = readLogo(header.databasesFolder, &logoError);
+    const QImage logo = report::readLogo(header.databasesFolder, &logoError);
     if (logo.isNull()) {
         error = {PrintError::Kind::Logo, logoError};
         return nullptr;
@@ -140,11 +141,11 @@ std::unique_ptr<report::Report> testListReport(store::Table& dbLista, const Head
     return std::make_unique<report::Report>(testListLayout(dbLista, logo, header));
 }
 
-std::unique_ptr<ChecklistPrint> checklistPrint(const QString& listFile, const HeaderInputs& header,
-                                               PrintError& error) {
+std::unique_ptr<ChecklistPrint>
+checklistPrint(const QString& listFile, const report::HeaderInputs& header, PrintError& error) {
     error = PrintError();
     QString logoError;
-    const QImage logo = readLogo(header.databasesFolder, &logoError);
+    const QImage logo = report::readLogo(header.databasesFolder, &logoError);
     if (logo.isNull()) {
         error = {PrintError::Kind::Logo, logoError};
         return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "checklists/reportheader.h"
 #include "report/reportdefs.h"
+#include "report/reportheader.h"
 #include "store/table.h"
 
 #include <memory>
@@ -19,8 +19,8 @@ struct PrintError {
 // The test print qrTestlista of the editor's open list dbLista, in the handle's current order
 // (the editor keeps it in Key order), saved or not, under "Test print:". The logo is read
 // again for every print. Null, with error set, when there is no open list or no logo.
-std::unique_ptr<report::Report> testListReport(store::Table& dbLista, const HeaderInputs& header,
-                                               PrintError& error);
+std::unique_ptr<report::Report>
+testListReport(store::Table& dbLista, const report::HeaderInputs& header, PrintError& error);
 
 // The checklist print qrListUt of a list file, over its own read-only, shared handle on the
 // index named after the list, so rows come in Key order. The handle closes with the object.
@@ -31,7 +31,7 @@ struct ChecklistPrint {
 
 // Reads the logo, then opens the list. Null, with error set (the logo's message, or the table
 // engine's), when either fails; nothing is left open then.
-std::unique_ptr<ChecklistPrint> checklistPrint(const QString& listFile, const HeaderInputs& header,
-                                               PrintError& error);
+std::unique_ptr<ChecklistPrint>
+checklistPrint(const QString& listFile, const report::HeaderInputs& header, PrintError& error);
 
 } // namespace korvex::checklists

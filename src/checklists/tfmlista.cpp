@@ -3,7 +3,6 @@
 #include "checklists/checklistprint.h"
 #include "checklists/listfields.h"
 #include "checklists/listgrid.h"
-#include "checklists/reportheader.h"
 #include "checklists/tfmexempellista.h"
 #include "checklists/windowplace.h"
 #include "dbwidgets/datasource.h"
@@ -11,6 +10,7 @@
 #include "platform/help.h"
 #include "platform/helptopic.h"
 #include "platform/screen.h"
+#include "report/reportheader.h"
 #include "store/table.h"
 
 #include <QHBoxLayout>
@@ -85,7 +85,7 @@ void TfmLista::FormCreate() {
 
     // The test print needs the logo; say so now, once, and open all the same.
     QString logoError;
-    if (readLogo(m_values.folders.databases, &logoError).isNull())
+    if (report::readLogo(m_values.folders.databases, &logoError).isNull())
         m_services.dialogs.error(logoError);
 }
 

@@ -69,7 +69,7 @@ protected:
     test::TestFolder folder;
     QString databases;
     QString lists;
-    HeaderInputs header;
+    report::HeaderInputs header;
     QString pdf;
 };
 

@@ -12,8 +12,8 @@ namespace korvex::test {
 namespace {
 
 using checklists::ListEditor;
-using test::ScriptedDialogs;
 using store::Table;
+using test::ScriptedDialogs;
 using Kind = ScriptedDialogs::Kind;
 using State = ListEditor::ListState;
 using Nav = ListEditor::NavigatorButton;

@@ -10,8 +10,8 @@ namespace {
 
 using checklists::ListEditor;
 using checklists::SourceList;
-using test::ScriptedDialogs;
 using store::Table;
+using test::ScriptedDialogs;
 using Kind = ScriptedDialogs::Kind;
 
 // An editor with its source list, and a source list file with the given checks.

@@ -1,15 +1,19 @@
 // Makes the manual Korvex.pdf from the help pages: a title page, then every page of the help's
-// contents in their order, each chapter on a new page.
+// contents in their order, each chapter and each page with a picture on a new page. Pictures
+// are read from beside the pages and shrunk to the width of the text where they are wider.
 //   korvex_manual_maker <help project .qhp> <output .pdf> <version>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <cstdio>
 
@@ -51,6 +55,41 @@ QList<Section> contents(const QString& project, QString* error) {
     return sections;
 }
 
+// The pages' pictures, read from beside the pages into pictures by their names in the pages,
+// at most width pixels wide (at the document's 96 per inch), keeping their shape. False, with
+// error set, when a picture cannot be read.
+bool fitPictures(QString& html, const QString& folder, int width, QMap<QString, QImage>& pictures,
+                 QString* error) {
+    static const QRegularExpression img(QStringLiteral("<img\\s[^>]*src=\"([^\"]+)\"[^>]*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString fitted;
+    qsizetype from = 0;
+    for (auto it = img.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = match.captured(1);
+        if (!pictures.contains(name)) {
+            const QString file = folder + QLatin1Char('/') + name;
+            const QImage picture(file);
+            if (picture.isNull()) {
+                *error = QStringLiteral("cannot read the picture %1").arg(file);
+                return false;
+            }
+            pictures.insert(name, picture);
+        }
+        const QSize size = pictures.value(name).size();
+        fitted += html.mid(from, match.capturedStart() - from);
+        QString tag = match.captured();
+        if (size.width() > width)
+            tag.insert(4, QStringLiteral(" width=\"%1\" height=\"%2\"")
+                              .arg(width)
+                              .arg(size.height() * width / size.width()));
+        fitted += tag;
+        from = match.capturedEnd();
+    }
+    html = fitted + html.mid(from);
+    return true;
+}
+
 QString bodyOf(const QString& html) {
     static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
                                          QRegularExpression::DotMatchesEverythingOption |
@@ -72,6 +111,18 @@ int main(int argc, char** argv) {
     const QString version = QString::fromLocal8Bit(argv[3]);
     const QString folder = QFileInfo(project).absolutePath();
 
+    // The document's own margins of 2 cm, which QTextDocument::print puts around the text, are
+    // the page's margins; pictures are at most as wide as the text between them.
+    QPdfWriter writer(output);
+    writer.setTitle(QStringLiteral("Korvex Manual"));
+    writer.setCreator(QStringLiteral("Korvex"));
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    constexpr double DocumentMargin = 2 / 2.54; // inches, each side
+    const int textWidth =
+        int((writer.pageLayout().paintRect(QPageLayout::Inch).width() - 2 * DocumentMargin) * 96);
+
     QString error;
     const QList<Section> sections = contents(project, &error);
     if (sections.isEmpty()) {
@@ -79,6 +130,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    QMap<QString, QImage> pictures;
     QString html =
         QStringLiteral("<div align=\"center\"><br><br><br><br><br><br>"
                        "<p style=\"font-size: 40pt; font-weight: bold; color: #1c3f9e\">Korvex</p>"
@@ -97,22 +149,27 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "missing help page %s\n", qPrintable(s.file));
             return 1;
         }
-        // Chapters start on a new page; their sub pages follow on.
-        html += s.depth == 0 ? QStringLiteral("<div style=\"page-break-before: always\"></div>")
-                             : QStringLiteral("<hr>");
-        html += bodyOf(page);
+        QString body = bodyOf(page);
+        if (!fitPictures(body, folder, textWidth - 4, pictures, &error)) {
+            std::fprintf(stderr, "help page %s: %s\n", qPrintable(s.file), qPrintable(error));
+            return 1;
+        }
+        // Chapters start on a new page, and so does a page with a window's picture, which then
+        // stands on one page with its heading; other sub pages follow on.
+        const bool picture = body.contains(QLatin1String("<img"), Qt::CaseInsensitive);
+        html += s.depth == 0 || picture
+                    ? QStringLiteral("<div style=\"page-break-before: always\"></div>")
+                    : QStringLiteral("<hr>");
+        html += body;
     }
 
     QTextDocument document;
+    // The pictures go in as the document's own resources, which the copy that print() lays out
+    // keeps.
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+        document.addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     document.setDefaultStyleSheet(readText(folder + QStringLiteral("/help.css")));
     document.setHtml(html);
-
-    QPdfWriter writer(output);
-    writer.setTitle(QStringLiteral("Korvex Manual"));
-    writer.setCreator(QStringLiteral("Korvex"));
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
     document.print(&writer);
     return QFileInfo(output).size() > 0 ? 0 : 1;
 }

@@ -42,6 +42,14 @@ bool writeScreenConfig(const QString& path, QSize size) {
     return file.write(json) == json.size();
 }
 
+// The offscreen platform says for every window shown that it cannot do what only a desktop's
+// window manager does; that is no news in a build log.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +72,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvex_screens: cannot write to %s or %s\n", argv[1], argv[4]);
         return 1;
     }
+    // Pictures of an earlier run that this one does not take again must not reach the help.
+    QDir pictureFolder(output, QStringLiteral("*.png"), QDir::Name, QDir::Files);
+    for (const QString& old : pictureFolder.entryList())
+        pictureFolder.remove(old);
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toLocal8Bit());
+    qInstallMessageHandler(quietOffscreen);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -15,7 +15,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace korvex;
@@ -48,6 +51,19 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
     if (message.startsWith(QLatin1String("This plugin does not support")))
         return;
     std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+
+// A window that waits for a user the tour does not play would hold the build for ever: after a
+// minute the run ends, naming the windows still open.
+void endWhenStuck() {
+    QTimer::singleShot(60000, [] {
+        std::fputs("korvex_screens: not done after a minute; open windows:", stderr);
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                std::fprintf(stderr, " %s", qPrintable(w->objectName()));
+        std::fputs("\n", stderr);
+        std::_Exit(1);
+    });
 }
 
 } // namespace
@@ -91,6 +107,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    endWhenStuck();
     platform::AppValues values = app::startValues(folder);
     screens::PictureFolder pictures(output);
     screens::WindowTour(doubles, values, pictures).run();

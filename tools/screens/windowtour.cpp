@@ -100,6 +100,11 @@ void WindowTour::run() {
     main.hide();
     fileup();
 
+    for (const char* name : {"main-window", "company-data", "about-box", "scheduling",
+                             "print-planning", "event-selection", "planning-chart",
+                             "checklist-editor", "checklist-preview", "korvexfileup"})
+        if (!m_pictures.saved().contains(QLatin1String(name)))
+            m_pictures.problem(QStringLiteral("No picture of %1").arg(QLatin1String(name)));
     for (const auto& shown : m_doubles.dialogs.shown) {
         using Kind = test::ScriptedDialogs::Kind;
         if (shown.kind != Kind::OpenFile)

@@ -39,6 +39,14 @@ public:
     // Turns the rows around, for rows read backwards.
     void reverse();
 
+    // A window of one row of fieldCount fields, all empty, to be filled by setCell: the
+    // pending change of a handle, which becomes the cursor's window once it is stored.
+    void blank(qint64 rowid, int fieldCount);
+    // Sets a field of the first row; the window must carry it. The bytes are copied, and must
+    // not come from this window.
+    void setCell(int field, const values::Stored& v);
+    void setRowid(int row, qint64 rowid) { m_rows[size_t(row)].rowid = rowid; }
+
     qint64 rowid(int row) const { return m_rows[size_t(row)].rowid; }
     // Whether the rows carry this field; cell() needs one they carry.
     bool has(int field) const {

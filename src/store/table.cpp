@@ -34,9 +34,9 @@ void Table::setTableName(const QString& nameOrPath) {
     if (nameOrPath.contains(QLatin1Char('/'))) {
         const QFileInfo fi(nameOrPath);
         d->database = fi.absolutePath();
-        d->name = fi.fileName();
+        d->setName(fi.fileName());
     } else {
-        d->name = nameOrPath;
+        d->setName(nameOrPath);
     }
 }
 
@@ -94,15 +94,15 @@ void Table::setDefs(const TableDefs& defs) {
         d->throwError(ErrorCode::Engine,
                       QStringLiteral("The definitions of the open table '%1' cannot be replaced")
                           .arg(d->title()));
-    d->defs = defs;
+    d->setDefs(defs);
 }
 
 void Table::readDefs() {
     if (d->open)
         return;
     if (d->memory()) {
-        d->defs =
-            schema::read(connection::memory(), schema::memoryNames(d->memoryTableId()), d->title());
+        d->setDefs(schema::read(connection::memory(), schema::memoryNames(d->memoryTableId()),
+                                d->title()));
         return;
     }
     const QString dat = d->datPath();
@@ -112,7 +112,7 @@ void Table::readDefs() {
     int version = 0;
     connection::Handle h(connection::open(dat, !d->pathReadOnly(dat), d->title(), &version));
     connection::requireCurrent(version, d->title());
-    d->defs = schema::read(h.get(), schema::fileNames(), d->title());
+    d->setDefs(schema::read(h.get(), schema::fileNames(), d->title()));
 }
 
 // --- table level ---
@@ -203,7 +203,7 @@ void Table::emptyTable() {
         d->beginWrite();
         if (d->editing())
             d->dropChange();
-        sql::Transaction t(d->db, d->ctx("Emptying"));
+        TablePrivate::WriteTransaction t(*d, d->ctx("Emptying"));
         sql::exec(d->db, QStringLiteral("DELETE FROM %1").arg(d->names.rows()), d->ctx("Emptying"));
         t.commit();
         d->setEmpty();
@@ -282,19 +282,20 @@ void Table::addIndex(const QString& name, const QString& field) {
     };
     if (d->open) {
         d->beginWrite();
-        d->defs = apply(d->db, d->names, d->defs);
+        d->setDefs(apply(d->db, d->names, d->defs));
         return;
     }
     if (d->memory()) {
         const schema::Names n = schema::memoryNames(d->memoryTableId());
-        d->defs = apply(connection::memory(), n, schema::read(connection::memory(), n, d->title()));
+        d->setDefs(
+            apply(connection::memory(), n, schema::read(connection::memory(), n, d->title())));
         return;
     }
     connection::Handle h;
     IdxLock l;
     d->openWrite(h, l, IdxLock::Kind::Exclusive);
-    d->defs =
-        apply(h.get(), schema::fileNames(), schema::read(h.get(), schema::fileNames(), d->title()));
+    d->setDefs(apply(h.get(), schema::fileNames(),
+                     schema::read(h.get(), schema::fileNames(), d->title())));
 }
 
 void Table::upgradeTable() {
@@ -331,7 +332,7 @@ void Table::open() {
             if (d->mode == OpenMode::ReadOnly)
                 sql::exec(d->db, QStringLiteral("PRAGMA query_only=1"), d->ctx("Opening"));
         }
-        d->defs = schema::read(d->db, d->names, d->title());
+        d->setDefs(schema::read(d->db, d->names, d->title()));
         d->selectIndex(d->indexName);
         d->prepareOrder();
         d->count = -1;
@@ -364,14 +365,7 @@ void Table::lockTable() {
     if (d->locked)
         return;
     if (sqlite3_get_autocommit(d->db)) {
-        const int rc = sqlite3_exec(d->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            if ((rc & 0xff) == SQLITE_BUSY)
-                d->throwError(
-                    ErrorCode::TableLocked,
-                    QStringLiteral("The table '%1' is locked by another user").arg(d->title()));
-            sql::fail(d->db, rc, d->ctx("Locking"));
-        }
+        d->beginWriteTransaction(d->ctx("Locking"));
         d->ownsLockTxn = true;
     }
     d->locked = true;

@@ -21,6 +21,16 @@ QString TablePrivate::baseName() const {
     return name;
 }
 
+void TablePrivate::setName(const QString& n) {
+    name = n;
+    titleText = baseName();
+}
+
+void TablePrivate::setDefs(const TableDefs& d) {
+    defs = d;
+    recentFields.fill(NameSlot());
+}
+
 QString TablePrivate::folder() const {
     return database.isEmpty() ? QDir::currentPath() : database;
 }
@@ -62,9 +72,14 @@ void TablePrivate::requireWritable() const {
 }
 
 int TablePrivate::fieldPos(const QString& field) const {
+    for (const NameSlot& slot : recentFields)
+        if (slot.field >= 0 && slot.name.constData() == field.constData() &&
+            slot.name.size() == field.size())
+            return slot.field;
     const int i = defs.fieldIndex(field);
     if (i < 0)
         throwError(ErrorCode::FieldNotFound, QStringLiteral("Field '%1' not found").arg(field));
+    recentFields[recentNext++ % recentFields.size()] = NameSlot{field, i};
     return i;
 }
 
@@ -221,8 +236,12 @@ void TablePrivate::reachedEnd(bool last) {
 
 // --- fields ---
 
-bool TablePrivate::storedCell(int c, values::Stored* out) const {
-    if (editing() || cur < 0)
+bool TablePrivate::cellOf(int c, values::Stored* out) const {
+    if (editing()) {
+        *out = pending.cell(0, c);
+        return true;
+    }
+    if (cur < 0)
         return false;
     used[size_t(c)] = 1;
     if (rows.has(c)) {
@@ -239,10 +258,8 @@ bool TablePrivate::storedCell(int c, values::Stored* out) const {
 }
 
 QVariant TablePrivate::currentValue(int c) const {
-    if (editing())
-        return buf[size_t(c)];
     values::Stored cell;
-    if (!storedCell(c, &cell))
+    if (!cellOf(c, &cell))
         return QVariant();
     return values::decode(defs.fields[c].type, cell);
 }
@@ -274,6 +291,9 @@ void TablePrivate::prepareOrder() {
     deleteRow =
         sql::Statement(db, QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(names.rows(), rowidName),
                        ctx("Deleting a row of"));
+    storingContext = ctx("Storing a row of");
+    beginImmediate = sql::Statement(db, QStringLiteral("BEGIN IMMEDIATE"), storingContext);
+    commit = sql::Statement(db, QStringLiteral("COMMIT"), storingContext);
     updateRows.clear();
     peek.clear();
     used.assign(size_t(defs.fields.size()), 0);
@@ -306,9 +326,57 @@ void TablePrivate::beginWrite() {
         walMarked = false;
 }
 
+void TablePrivate::lockedByAnother() const {
+    throwError(ErrorCode::TableLocked,
+               QStringLiteral("The table '%1' is locked by another user").arg(title()));
+}
+
+void TablePrivate::beginWriteTransaction(const QString& context) {
+    connection::LockWait wait; // the turn and SQLite's lock within one wait
+    const bool turns = !memory();
+    if (turns)
+        while (!lock.takeTurn()) {
+            if (wait.expired())
+                lockedByAnother();
+            wait.pause();
+        }
+    const int rc = sqlite3_step(beginImmediate.handle());
+    sqlite3_reset(beginImmediate.handle());
+    if (turns)
+        lock.giveTurn();
+    if (rc == SQLITE_DONE)
+        return;
+    if ((rc & 0xff) == SQLITE_BUSY)
+        lockedByAnother();
+    sql::fail(db, rc, context);
+}
+
+TablePrivate::WriteTransaction::WriteTransaction(TablePrivate& d, const QString& context)
+    : m_d(d), m_context(context) {
+    if (sqlite3_get_autocommit(d.db)) {
+        d.beginWriteTransaction(context);
+        m_own = true;
+    }
+}
+
+TablePrivate::WriteTransaction::~WriteTransaction() {
+    if (m_own && !m_done)
+        sqlite3_exec(m_d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TablePrivate::WriteTransaction::commit() {
+    if (m_own && !m_done) {
+        const int rc = sqlite3_step(m_d.commit.handle());
+        sqlite3_reset(m_d.commit.handle());
+        if (rc != SQLITE_DONE)
+            sql::fail(m_d.db, rc, m_context);
+    }
+    m_done = true;
+}
+
 void TablePrivate::dropChange() {
     const bool wasInsert = state == Table::State::Insert;
-    buf.clear();
+    pending.clear();
     changed.clear();
     modified = false;
     setState(Table::State::Browse);
@@ -348,6 +416,8 @@ void TablePrivate::closeAll() {
     order.reset();
     insertRow = sql::Statement();
     deleteRow = sql::Statement();
+    beginImmediate = sql::Statement();
+    commit = sql::Statement();
     updateRows.clear();
     fileDb.reset();
     db = nullptr;
@@ -359,7 +429,7 @@ void TablePrivate::closeAll() {
     full.clear();
     used.clear();
     cur = pos = count = -1;
-    buf.clear();
+    pending.clear();
     changed.clear();
     modified = false;
     eof = bof = true;

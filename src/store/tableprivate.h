@@ -10,6 +10,7 @@
 #include "store/sqlite.h"
 #include "store/table.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -26,9 +27,20 @@ public:
     Table* q;
     QString database;
     QString name;
+    QString titleText; // the name without ".DAT", for messages
     QString indexName;
     Table::OpenMode mode = Table::OpenMode::Shared;
     TableDefs defs;
+    // Field names callers used lately, kept with their positions: a caller names the same
+    // few fields for every row, and a name that shares its text with one kept here (the same
+    // constant) is found without comparing. A kept copy holds on to the text, so its memory
+    // cannot carry another name meanwhile (raw data included, by QString's rules for it).
+    struct NameSlot {
+        QString name;
+        int field = -1;
+    };
+    mutable std::array<NameSlot, 12> recentFields;
+    mutable size_t recentNext = 0;
 
     // open state
     connection::Handle fileDb; // file tables own their connection
@@ -45,6 +57,9 @@ public:
     mutable RowOrder order;
     sql::Statement insertRow;
     sql::Statement deleteRow;
+    sql::Statement beginImmediate; // prepared once: a post outside a lock runs them each time
+    sql::Statement commit;
+    QString storingContext; // the error context of a post, made once per open
     std::map<QByteArray, sql::Statement> updateRows; // by the fields a post writes
 
     // The cursor: its row is row `cur` of `rows`; cur is -1 when the table has no rows.
@@ -63,10 +78,12 @@ public:
     mutable std::vector<char> used;
     mutable RowWindow full;
 
-    // pending change
+    // pending change: one row with every field in its stored form, converted once when set;
+    // a new row becomes the cursor's window when it is stored, without being read back
     Table::State state = Table::State::Inactive;
-    std::vector<QVariant> buf;
-    std::vector<bool> changed; // fields set since edit() or append()
+    RowWindow pending;
+    QByteArray scratch;        // a value being converted
+    std::vector<char> changed; // fields set since edit() or append()
     bool modified = false;
     qint64 editRowid = 0;
 
@@ -78,7 +95,9 @@ public:
     QString baseName() const;
     QString folder() const;
     QString datPath() const;
-    QString title() const { return baseName(); }
+    const QString& title() const { return titleText; }
+    void setName(const QString& n);
+    void setDefs(const TableDefs& d);
 
     // --- errors ---
     [[noreturn]] void throwError(int code, const QString& msg) const;
@@ -119,8 +138,8 @@ public:
     void reachedEnd(bool last);
 
     // --- fields ---
-    // The stored cell of the current row while browsing; null while editing or without row.
-    bool storedCell(int c, values::Stored* out) const;
+    // The cell of the current row, or of the pending change; false when there is no row.
+    bool cellOf(int c, values::Stored* out) const;
     QVariant currentValue(int c) const;
 
     // --- writing ---
@@ -131,6 +150,28 @@ public:
     void beginWrite();
     sql::Statement& updateFor(const std::vector<int>& fields);
     void dropChange();
+    // Takes SQLite's write lock for a transaction; a file table's writer takes the writers'
+    // turn first (IdxLock::takeTurn). Throws TableLocked when another writer keeps it beyond
+    // the wait.
+    void beginWriteTransaction(const QString& context);
+    [[noreturn]] void lockedByAnother() const;
+
+    // One write: begins a transaction unless one is running (then joins it), rolls back when
+    // left without commit().
+    class WriteTransaction {
+    public:
+        WriteTransaction(TablePrivate& d, const QString& context);
+        ~WriteTransaction();
+        WriteTransaction(const WriteTransaction&) = delete;
+        WriteTransaction& operator=(const WriteTransaction&) = delete;
+        void commit();
+
+    private:
+        TablePrivate& m_d;
+        QString m_context;
+        bool m_own = false;
+        bool m_done = false;
+    };
 
     // --- opening ---
     // Opens a file connection for work: checked, locked, current format. wal tells whether

@@ -21,15 +21,19 @@ void Table::edit() {
     }
     // The latest stored values; a row deleted by another user keeps the values shown, and
     // its post then says what happened.
-    RowWindow latest;
-    const bool found = d->order.readRow(d->currentRowid(), latest);
-    const int n = int(d->defs.fields.size());
-    d->buf.assign(size_t(n), QVariant());
-    for (int c = 0; c < n; ++c)
-        d->buf[size_t(c)] =
-            found ? values::decode(d->defs.fields[c].type, latest.cell(0, c)) : d->currentValue(c);
-    d->changed.assign(size_t(n), false);
-    d->editRowid = d->currentRowid();
+    const qint64 rowid = d->currentRowid();
+    if (!d->order.readRow(rowid, d->pending)) {
+        const int n = int(d->defs.fields.size());
+        const bool whole = !d->full.isEmpty() && d->full.rowid(0) == rowid;
+        d->pending.blank(rowid, n);
+        for (int c = 0; c < n; ++c)
+            if (d->rows.has(c))
+                d->pending.setCell(c, d->rows.cell(d->cur, c));
+            else if (whole)
+                d->pending.setCell(c, d->full.cell(0, c));
+    }
+    d->changed.assign(d->defs.fields.size(), 0);
+    d->editRowid = rowid;
     d->modified = false;
     d->setState(State::Edit);
 }
@@ -38,8 +42,8 @@ void Table::append() {
     d->requireWritable();
     finishEdit();
     emit beforeInsert();
-    d->buf.assign(size_t(d->defs.fields.size()), QVariant());
-    d->changed.assign(size_t(d->defs.fields.size()), false);
+    d->pending.blank(0, int(d->defs.fields.size()));
+    d->changed.assign(d->defs.fields.size(), 0);
     d->modified = false;
     d->editRowid = 0;
     d->setState(State::Insert);
@@ -51,6 +55,31 @@ void Table::insert() {
     append();
 }
 
+namespace {
+
+// Binds a cell of the pending row; its bytes stay put until the statement has run.
+void bindCell(sql::Statement& st, int i, const values::Stored& v) {
+    sqlite3_stmt* h = st.handle();
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(h, i, v.i);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(h, i, v.f);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(h, i, v.bytes, v.len, SQLITE_STATIC);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(h, i, v.bytes, v.len, SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_bind_null(h, i);
+    }
+}
+
+} // namespace
+
 void Table::post() {
     d->requireOpen();
     if (!d->editing())
@@ -59,35 +88,31 @@ void Table::post() {
     d->beginWrite();
     const int n = int(d->defs.fields.size());
     const bool inserting = d->state == State::Insert;
-    // A new row is written whole; an edited one only in the fields set here, so what
-    // another user changed in other fields meanwhile stays.
-    std::vector<int> written;
-    for (int c = 0; c < n; ++c)
-        if (inserting || d->changed[size_t(c)])
-            written.push_back(c);
-    QVariantList stored;
-    for (int c : written)
-        stored << values::toStorage(d->defs.fields[c], d->buf[size_t(c)], d->title());
     qint64 rowid = d->editRowid;
     {
-        sql::Transaction t(d->db, d->ctx("Storing a row of"));
+        TablePrivate::WriteTransaction t(*d, d->storingContext);
         if (inserting) {
-            sql::Statement& st = d->insertRow;
-            st.reset();
+            sql::Statement& st = d->insertRow; // left reset by its last run; binds all
             for (int c = 0; c < n; ++c)
-                st.bind(c + 1, stored[c]);
+                bindCell(st, c + 1, d->pending.cell(0, c));
             st.run();
             rowid = sqlite3_last_insert_rowid(d->db);
         } else {
+            // Only the fields set here are written, so what another user changed in other
+            // fields meanwhile stays.
+            std::vector<int> written;
+            for (int c = 0; c < n; ++c)
+                if (d->changed[size_t(c)])
+                    written.push_back(c);
             bool there = false;
             if (written.empty()) {
                 there = d->order.exists(rowid);
             } else {
                 sql::Statement& st = d->updateFor(written);
                 st.reset();
-                for (int i = 0; i < stored.size(); ++i)
-                    st.bind(i + 1, stored[i]);
-                st.bindInt(int(stored.size()) + 1, rowid);
+                for (size_t i = 0; i < written.size(); ++i)
+                    bindCell(st, int(i) + 1, d->pending.cell(0, written[i]));
+                st.bindInt(int(written.size()) + 1, rowid);
                 st.run();
                 there = sqlite3_changes(d->db) > 0;
             }
@@ -100,14 +125,23 @@ void Table::post() {
         }
         t.commit();
     }
-    d->buf.clear();
     d->changed.clear();
     d->modified = false;
-    d->setState(State::Browse);
-    if (inserting && d->count >= 0)
-        ++d->count;
-    if (!d->moveToRow(rowid))
-        d->moveToFirst();
+    if (inserting) {
+        // The row is stored as it was posted: it becomes the current row without a read, and
+        // a move from it reads on from its key.
+        if (d->count >= 0)
+            ++d->count;
+        d->pending.setRowid(0, rowid);
+        d->setWindow(d->pending, 0, -1);
+        d->pending.clear();
+        d->setState(State::Browse);
+    } else {
+        d->pending.clear();
+        d->setState(State::Browse);
+        if (!d->moveToRow(rowid))
+            d->moveToFirst();
+    }
     d->notifyRows();
     d->notifyCurrent();
 }
@@ -142,7 +176,7 @@ void Table::remove() {
                       QStringLiteral("The table '%1' has no row to delete").arg(d->title()));
     const RowKey key = d->order.keyOf(d->rows, d->cur);
     {
-        sql::Transaction t(d->db, d->ctx("Deleting a row of"));
+        TablePrivate::WriteTransaction t(*d, d->ctx("Deleting a row of"));
         sql::Statement& st = d->deleteRow;
         st.reset();
         st.bindInt(1, key.rowid);
@@ -181,13 +215,8 @@ bool Table::hasField(const QString& name) const {
 
 bool Table::isNull(const QString& field) const {
     const int c = d->fieldPos(field);
-    if (!d->open)
-        return true;
     values::Stored cell;
-    if (d->storedCell(c, &cell))
-        return cell.type == SQLITE_NULL;
-    const QVariant v = d->currentValue(c);
-    return !v.isValid() || v.isNull();
+    return !d->open || !d->cellOf(c, &cell) || cell.type == SQLITE_NULL;
 }
 
 QVariant Table::value(const QString& field) const {
@@ -200,25 +229,25 @@ QVariant Table::value(const QString& field) const {
 QString Table::text(const QString& field) const {
     const int c = d->fieldPos(field);
     values::Stored cell;
-    if (d->open && d->storedCell(c, &cell))
+    if (d->open && d->cellOf(c, &cell))
         return values::textOf(d->defs.fields[c].type, cell);
-    return values::textOf(value(field));
+    return QString(QLatin1String(""));
 }
 
 int Table::integer(const QString& field) const {
     const int c = d->fieldPos(field);
     values::Stored cell;
-    if (d->open && d->storedCell(c, &cell))
+    if (d->open && d->cellOf(c, &cell))
         return values::integerOf(d->defs.fields[c].type, cell);
-    return values::integerOf(value(field));
+    return 0;
 }
 
 QDate Table::date(const QString& field) const {
     const int c = d->fieldPos(field);
     values::Stored cell;
-    if (d->open && d->storedCell(c, &cell))
+    if (d->open && d->cellOf(c, &cell))
         return values::dateOf(d->defs.fields[c].type, cell);
-    return values::dateOf(value(field));
+    return QDate();
 }
 
 bool Table::boolean(const QString& field) const {
@@ -231,9 +260,8 @@ void Table::setValue(const QString& field, const QVariant& value) {
         d->throwError(ErrorCode::NotEditing,
                       QStringLiteral("The table '%1' is not being edited").arg(d->title()));
     const FieldDef& f = d->defs.fields[c];
-    const QVariant stored = values::toStorage(f, value, d->title());
-    d->buf[size_t(c)] = values::fromStorage(f.type, stored);
-    d->changed[size_t(c)] = true;
+    d->pending.setCell(c, values::encode(f, value, d->title(), d->scratch));
+    d->changed[size_t(c)] = 1;
     d->modified = true;
     if (d->disabled > 0)
         d->pendingReset = true;

@@ -2,6 +2,8 @@
 
 #include "store/errors.h"
 
+#include <QStringEncoder>
+
 namespace korvex::store::values {
 
 namespace {
@@ -30,35 +32,106 @@ QDate parseIsoDate(const char* s, int len) {
     return QDate(v[0], v[1], v[2]); // invalid days give an invalid date
 }
 
+namespace {
+
+// yyyy-MM-dd into out (10 characters) for years 1 to 9999; false for any other year.
+bool writeIsoDate(QDate d, char* out) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999)
+        return false;
+    out[0] = char('0' + y / 1000);
+    out[1] = char('0' + y / 100 % 10);
+    out[2] = char('0' + y / 10 % 10);
+    out[3] = char('0' + y % 10);
+    out[4] = '-';
+    out[5] = char('0' + m / 10);
+    out[6] = char('0' + m % 10);
+    out[7] = '-';
+    out[8] = char('0' + day / 10);
+    out[9] = char('0' + day % 10);
+    return true;
+}
+
+Stored integerCell(qint64 n) {
+    Stored s;
+    s.type = SQLITE_INTEGER;
+    s.i = n;
+    return s;
+}
+
+Stored textCell(const QByteArray& bytes) {
+    Stored s;
+    s.type = SQLITE_TEXT;
+    s.bytes = bytes.constData();
+    s.len = int(bytes.size());
+    return s;
+}
+
+} // namespace
+
 QString isoDate(QDate d) {
+    char text[10];
+    if (d.isValid() && writeIsoDate(d, text))
+        return QString::fromLatin1(text, 10);
     return d.toString(Qt::ISODate);
 }
 
-QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName) {
-    if (!value.isValid() || value.isNull())
-        return QVariant();
+Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName,
+              QByteArray& scratch) {
     const int tid = value.typeId();
-    const bool isText = tid == QMetaType::QString || tid == QMetaType::QByteArray;
-    if (isText && value.toString().isEmpty())
-        return QVariant();
-    switch (f.type) {
-    case FieldType::Text:
-    case FieldType::Memo: {
-        QString s;
-        if (tid == QMetaType::QDate)
-            s = isoDate(value.toDate());
-        else
-            s = value.toString();
+    // What a row is mostly filled with, read straight from the QVariant: appends of many rows
+    // spend their time here.
+    const bool textField = f.type == FieldType::Text || f.type == FieldType::Memo;
+    if (tid == QMetaType::QString && textField) {
+        const QString& s = *static_cast<const QString*>(value.constData());
+        if (s.isEmpty())
+            return Stored();
         if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
             invalid(f, tableName,
                     QStringLiteral("the text is longer than %1 characters").arg(f.size));
-        return s;
+        static thread_local QStringEncoder utf8(QStringEncoder::Utf8,
+                                                QStringConverter::Flag::Stateless);
+        scratch.resize(utf8.requiredSpace(s.size()));
+        const char* end = utf8.appendToBuffer(scratch.data(), s);
+        scratch.resize(end - scratch.constData());
+        return textCell(scratch);
+    }
+    if (tid == QMetaType::QDate && f.type == FieldType::Date) {
+        const QDate& d = *static_cast<const QDate*>(value.constData());
+        if (!d.isValid())
+            return Stored(); // the null date clears the field
+        scratch.resize(10);
+        if (!writeIsoDate(d, scratch.data()))
+            invalid(f, tableName, QStringLiteral("the year is out of range"));
+        return textCell(scratch);
+    }
+    if (tid == QMetaType::Int && f.type == FieldType::Integer)
+        return integerCell(*static_cast<const int*>(value.constData()));
+
+    if (!value.isValid() || value.isNull())
+        return Stored();
+    const bool isText = tid == QMetaType::QString || tid == QMetaType::QByteArray;
+    const QString text = isText ? value.toString() : QString();
+    if (isText && text.isEmpty())
+        return Stored();
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const QString s = tid == QMetaType::QDate ? isoDate(value.toDate())
+                          : isText                ? text
+                                                  : value.toString();
+        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
+            invalid(f, tableName,
+                    QStringLiteral("the text is longer than %1 characters").arg(f.size));
+        scratch = s.toUtf8();
+        return textCell(scratch);
     }
     case FieldType::Integer: {
         bool ok = false;
         qint64 n = 0;
         if (isText) {
-            n = value.toString().trimmed().toLongLong(&ok);
+            n = text.trimmed().toLongLong(&ok);
         } else if (tid == QMetaType::Double || tid == QMetaType::Float) {
             const double dv = value.toDouble();
             ok = dv == double(qint64(dv));
@@ -73,7 +146,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
                     QStringLiteral("'%1' is not a whole number").arg(value.toString()));
         if (n < INT32_MIN || n > INT32_MAX)
             invalid(f, tableName, QStringLiteral("%1 is out of range").arg(n));
-        return n;
+        return integerCell(n);
     }
     case FieldType::Date: {
         QDate d;
@@ -82,7 +155,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         else if (tid == QMetaType::QDateTime)
             d = value.toDateTime().date();
         else if (isText) {
-            const QByteArray u = value.toString().trimmed().toUtf8();
+            const QByteArray u = text.trimmed().toUtf8();
             d = parseIsoDate(u.constData(), int(u.size()));
             if (!d.isValid())
                 invalid(f, tableName,
@@ -91,20 +164,21 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
             invalid(f, tableName, QStringLiteral("'%1' is not a date").arg(value.toString()));
         }
         if (!d.isValid())
-            return QVariant(); // the null date clears the field
-        if (d.year() < 1 || d.year() > 9999)
+            return Stored(); // the null date clears the field
+        scratch.resize(10);
+        if (!writeIsoDate(d, scratch.data()))
             invalid(f, tableName, QStringLiteral("the year is out of range"));
-        return isoDate(d);
+        return textCell(scratch);
     }
     case FieldType::Boolean: {
         if (tid == QMetaType::Bool)
-            return qint64(value.toBool() ? 1 : 0);
+            return integerCell(value.toBool() ? 1 : 0);
         if (isText) {
-            const QString s = value.toString().trimmed().toLower();
+            const QString s = text.trimmed().toLower();
             if (s == QLatin1String("true") || s == QLatin1String("1") || s == QLatin1String("yes"))
-                return qint64(1);
+                return integerCell(1);
             if (s == QLatin1String("false") || s == QLatin1String("0") || s == QLatin1String("no"))
-                return qint64(0);
+                return integerCell(0);
             invalid(f, tableName, QStringLiteral("'%1' is not true or false").arg(s));
         }
         bool ok = false;
@@ -112,9 +186,19 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         if (!ok)
             invalid(f, tableName,
                     QStringLiteral("'%1' is not true or false").arg(value.toString()));
-        return qint64(n != 0 ? 1 : 0);
+        return integerCell(n != 0 ? 1 : 0);
     }
     }
+    return Stored();
+}
+
+QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName) {
+    QByteArray scratch;
+    const Stored s = encode(f, value, tableName, scratch);
+    if (s.type == SQLITE_INTEGER)
+        return QVariant(s.i);
+    if (s.type == SQLITE_TEXT)
+        return QVariant(QString::fromUtf8(s.bytes, s.len));
     return QVariant();
 }
 
@@ -233,26 +317,6 @@ bool typeFromWord(const QString& word, FieldType* t) {
             return true;
         }
     return false;
-}
-
-QVariant fromStorage(FieldType type, const QVariant& stored) {
-    if (!stored.isValid() || stored.isNull())
-        return QVariant();
-    switch (type) {
-    case FieldType::Integer:
-        return QVariant(stored.toInt());
-    case FieldType::Boolean:
-        return QVariant(stored.toLongLong() != 0);
-    case FieldType::Date: {
-        const QByteArray u = stored.toString().toUtf8();
-        const QDate d = parseIsoDate(u.constData(), int(u.size()));
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case FieldType::Text:
-    case FieldType::Memo:
-        break;
-    }
-    return QVariant(stored.toString());
 }
 
 } // namespace korvex::store::values

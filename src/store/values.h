@@ -10,11 +10,6 @@
 
 namespace korvex::store::values {
 
-// The stored form of value for field f: null, qint64 (Integer, Boolean) or QString (Text,
-// Memo, Date as yyyy-MM-dd). Throws InvalidValue for a text that is not a whole number or a
-// date, or that is longer than the field.
-QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName);
-
 // One column of a row as SQLite gave it. Text and blob bytes are not copied (a real number
 // carries SQLite's text of it too); they live as long as whatever holds the row.
 struct Stored {
@@ -24,6 +19,14 @@ struct Stored {
     const char* bytes = nullptr;
     int len = 0;
 };
+
+// The stored form of value for field f: null, an integer (Integer, Boolean) or UTF-8 text
+// (Text, Memo, Date as yyyy-MM-dd), the text held in scratch. Throws InvalidValue for a text
+// that is not a whole number or a date, or that is longer than the field.
+Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName,
+              QByteArray& scratch);
+// The same as a QVariant: null, qint64 or QString.
+QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName);
 
 // The caller's form of a stored column: null QVariant, int, QString, QDate or bool.
 QVariant decode(FieldType type, const Stored& v);
@@ -45,8 +48,5 @@ QString isoDate(QDate d);
 
 QString typeWord(FieldType t);
 bool typeFromWord(const QString& word, FieldType* t);
-
-// The caller's form of a stored value (see toStorage).
-QVariant fromStorage(FieldType type, const QVariant& stored);
 
 } // namespace korvex::store::values

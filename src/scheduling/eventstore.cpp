@@ -12,11 +12,11 @@ OccurrenceSeries saveEvent(store::Table& schedule, const EventEntry& entry) {
     store::LockedWork work(schedule);
     for (const OccurrenceRow& row : series.rows) {
         schedule.append();
-        schedule.setValue(fields::StartDate, row.startDate);
-        schedule.setValue(fields::Event, row.event);
-        schedule.setValue(fields::Checklist, row.checklist);
-        schedule.setValue(fields::Duration, row.duration);
-        schedule.setValue(fields::TimeType, row.timeType);
+        schedule.setDate(fields::StartDate, row.startDate);
+        schedule.setText(fields::Event, row.event);
+        schedule.setText(fields::Checklist, row.checklist);
+        schedule.setInteger(fields::Duration, row.duration);
+        schedule.setText(fields::TimeType, row.timeType);
         schedule.post();
     }
     work.commit();

@@ -214,6 +214,9 @@ sqlite3* memory() {
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
                               QStringLiteral("Memory"));
         configure(m, QStringLiteral("Memory"));
+        // Larger pages than a file's: a working table filled with many rows spends less
+        // time splitting them.
+        sql::exec(m, QStringLiteral("PRAGMA page_size=16384"), QStringLiteral("Memory"));
         sql::exec(m,
                   QStringLiteral("CREATE TABLE korvex_memory(id INTEGER PRIMARY KEY, name TEXT "
                                  "NOT NULL)"),

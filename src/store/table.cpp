@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
+#include <iterator>
 
 namespace korvex::store {
 
@@ -395,6 +397,37 @@ void Table::rollbackLock() {
 
 bool Table::isLocked() const {
     return d->locked;
+}
+
+namespace {
+
+int signalOf(const QMetaMethod& signal) {
+    static const QMetaMethod known[] = {QMetaMethod::fromSignal(&Table::beforeInsert),
+                                        QMetaMethod::fromSignal(&Table::newRecord),
+                                        QMetaMethod::fromSignal(&Table::currentChanged),
+                                        QMetaMethod::fromSignal(&Table::rowsChanged),
+                                        QMetaMethod::fromSignal(&Table::fieldChanged),
+                                        QMetaMethod::fromSignal(&Table::stateChanged)};
+    for (int i = 0; i < int(std::size(known)); ++i)
+        if (signal == known[i])
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void Table::connectNotify(const QMetaMethod& signal) {
+    const int i = signalOf(signal);
+    if (i >= 0)
+        ++d->listeners[size_t(i)];
+}
+
+// Where Qt does not say which signal lost a listener, the count stays too high, which only
+// sends a signal nobody hears.
+void Table::disconnectNotify(const QMetaMethod& signal) {
+    const int i = signalOf(signal);
+    if (i >= 0 && d->listeners[size_t(i)] > 0)
+        --d->listeners[size_t(i)];
 }
 
 } // namespace korvex::store

@@ -29,6 +29,7 @@ void TablePrivate::setName(const QString& n) {
 void TablePrivate::setDefs(const TableDefs& d) {
     defs = d;
     recentFields.fill(NameSlot());
+    recentNext = recentHit = 0;
 }
 
 QString TablePrivate::folder() const {
@@ -71,15 +72,25 @@ void TablePrivate::requireWritable() const {
                        .arg(title()));
 }
 
-int TablePrivate::fieldPos(const QString& field) const {
-    for (const NameSlot& slot : recentFields)
-        if (slot.field >= 0 && slot.name.constData() == field.constData() &&
-            slot.name.size() == field.size())
+int TablePrivate::findField(const QString& field) const {
+    // Callers name fields in the same order row after row: the search starts at the last
+    // name found.
+    const size_t kept = std::min(recentNext, recentFields.size());
+    size_t at = recentHit;
+    for (size_t k = 0; k < kept; ++k) {
+        const NameSlot& slot = recentFields[at];
+        if (slot.name.constData() == field.constData() && slot.name.size() == field.size()) {
+            recentHit = at;
             return slot.field;
+        }
+        if (++at == kept)
+            at = 0;
+    }
     const int i = defs.fieldIndex(field);
     if (i < 0)
         throwError(ErrorCode::FieldNotFound, QStringLiteral("Field '%1' not found").arg(field));
-    recentFields[recentNext++ % recentFields.size()] = NameSlot{field, i};
+    recentHit = recentNext++ % recentFields.size();
+    recentFields[recentHit] = NameSlot{field, i};
     return i;
 }
 
@@ -99,7 +110,7 @@ int TablePrivate::memoryTableId() const {
 void TablePrivate::notifyCurrent() {
     if (disabled > 0)
         pendingReset = true;
-    else
+    else if (heard(CurrentChanged))
         emit q->currentChanged();
 }
 
@@ -107,7 +118,7 @@ void TablePrivate::notifyRows() {
     peek.clear();
     if (disabled > 0)
         pendingReset = true;
-    else
+    else if (heard(RowsChanged))
         emit q->rowsChanged();
 }
 
@@ -115,7 +126,8 @@ void TablePrivate::setState(Table::State s) {
     if (state == s)
         return;
     state = s;
-    emit q->stateChanged(s);
+    if (heard(StateChanged))
+        emit q->stateChanged(s);
 }
 
 // --- cursor ---

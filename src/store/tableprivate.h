@@ -40,7 +40,8 @@ public:
         int field = -1;
     };
     mutable std::array<NameSlot, 12> recentFields;
-    mutable size_t recentNext = 0;
+    mutable size_t recentNext = 0; // the slot to fill next
+    mutable size_t recentHit = 0;  // the slot found last
 
     // open state
     connection::Handle fileDb; // file tables own their connection
@@ -82,13 +83,24 @@ public:
     // a new row becomes the cursor's window when it is stored, without being read back
     Table::State state = Table::State::Inactive;
     RowWindow pending;
-    QByteArray scratch;        // a value being converted
+    std::string scratch;       // a value being converted
     std::vector<char> changed; // fields set since edit() or append()
     bool modified = false;
     qint64 editRowid = 0;
 
     int disabled = 0;
     bool pendingReset = false;
+    // Connections to each signal, in the order of Table's signals.
+    enum Signal {
+        BeforeInsert,
+        NewRecord,
+        CurrentChanged,
+        RowsChanged,
+        FieldChanged,
+        StateChanged
+    };
+    std::array<int, 6> listeners{};
+    bool heard(Signal s) const { return listeners[size_t(s)] > 0; }
 
     // --- names and files ---
     bool memory() const;
@@ -105,7 +117,20 @@ public:
     [[noreturn]] void rowDeleted() const; // the row to write is gone
     void requireOpen() const;
     void requireWritable() const;
-    int fieldPos(const QString& field) const;
+    // Position of a field by name; throws FieldNotFound. The name after the last one found is
+    // looked at here, the rest out of line.
+    int fieldPos(const QString& field) const {
+        size_t next = recentHit + 1;
+        if (next >= recentNext || next == recentFields.size())
+            next = 0;
+        const NameSlot& slot = recentFields[next];
+        if (slot.name.constData() == field.constData() && slot.name.size() == field.size()) {
+            recentHit = next;
+            return slot.field;
+        }
+        return findField(field);
+    }
+    int findField(const QString& field) const;
     QString ctx(const char* what) const;
     // Number of the memory table, throwing TableNotFound when there is none.
     int memoryTableId() const;
@@ -138,6 +163,8 @@ public:
     void reachedEnd(bool last);
 
     // --- fields ---
+    // Stores a field's new value, already in its stored form, into the pending change.
+    void setField(int c, const values::Stored& v);
     // The cell of the current row, or of the pending change; false when there is no row.
     bool cellOf(int c, values::Stored* out) const;
     QVariant currentValue(int c) const;

@@ -41,14 +41,16 @@ void Table::edit() {
 void Table::append() {
     d->requireWritable();
     finishEdit();
-    emit beforeInsert();
+    if (d->heard(TablePrivate::BeforeInsert))
+        emit beforeInsert();
     d->pending.blank(0, int(d->defs.fields.size()));
     d->changed.assign(d->defs.fields.size(), 0);
     d->modified = false;
     d->editRowid = 0;
     d->setState(State::Insert);
     d->notifyCurrent();
-    emit newRecord();
+    if (d->heard(TablePrivate::NewRecord))
+        emit newRecord();
 }
 
 void Table::insert() {
@@ -254,19 +256,50 @@ bool Table::boolean(const QString& field) const {
     return value(field).toBool();
 }
 
+void TablePrivate::setField(int c, const values::Stored& v) {
+    pending.setCell(c, v);
+    changed[size_t(c)] = 1;
+    modified = true;
+    if (disabled > 0)
+        pendingReset = true;
+    else if (heard(FieldChanged))
+        emit q->fieldChanged(defs.fields[c].name);
+}
+
 void Table::setValue(const QString& field, const QVariant& value) {
     const int c = d->fieldPos(field);
     if (!d->editing())
         d->throwError(ErrorCode::NotEditing,
                       QStringLiteral("The table '%1' is not being edited").arg(d->title()));
-    const FieldDef& f = d->defs.fields[c];
-    d->pending.setCell(c, values::encode(f, value, d->title(), d->scratch));
-    d->changed[size_t(c)] = 1;
-    d->modified = true;
-    if (d->disabled > 0)
-        d->pendingReset = true;
-    else
-        emit fieldChanged(f.name);
+    d->setField(c, values::encode(std::as_const(d->defs).fields[c], value, d->title(), d->scratch));
+}
+
+// The typed setters take the common case (the field of the value's own type) straight to its
+// stored form, and leave every other to setValue's conversions.
+void Table::setText(const QString& field, const QString& value) {
+    const int c = d->fieldPos(field);
+    const FieldDef& f = std::as_const(d->defs).fields[c];
+    if (!d->editing() || (f.type != FieldType::Text && f.type != FieldType::Memo))
+        return setValue(field, value);
+    d->setField(c, values::encodeText(f, value, d->title(), d->scratch));
+}
+
+void Table::setInteger(const QString& field, int value) {
+    const int c = d->fieldPos(field);
+    if (!d->editing() || std::as_const(d->defs).fields[c].type != FieldType::Integer)
+        return setValue(field, value);
+    values::Stored cell;
+    cell.type = SQLITE_INTEGER;
+    cell.i = value;
+    d->setField(c, cell);
+}
+
+void Table::setDate(const QString& field, QDate value) {
+    const int c = d->fieldPos(field);
+    const FieldDef& f = std::as_const(d->defs).fields[c];
+    if (!d->editing() || f.type != FieldType::Date)
+        return setValue(field, value);
+    d->setField(c, values::encodeDate(f, value, d->title(), d->scratch));
 }
 
 void Table::clear(const QString& field) {

@@ -3,6 +3,7 @@
 #include "store/errors.h"
 
 #include <QStringEncoder>
+#include <string>
 
 namespace korvex::store::values {
 
@@ -34,10 +35,22 @@ QDate parseIsoDate(const char* s, int len) {
 
 namespace {
 
-// yyyy-MM-dd into out (10 characters) for years 1 to 9999; false for any other year.
-bool writeIsoDate(QDate d, char* out) {
-    int y = 0, m = 0, day = 0;
-    d.getDate(&y, &m, &day);
+// yyyy-MM-dd into out (10 characters) for years 1 to 9999; false for any other year. The
+// calendar date comes straight from the day number (the Gregorian calendar, as QDate's), which
+// costs a fraction of asking QDate for it.
+bool writeIsoDate(QDate date, char* out) {
+    constexpr qint64 JulianDayOf0000_03_01 = 1721120;
+    const qint64 z = date.toJulianDay() - JulianDayOf0000_03_01; // days since 0000-03-01
+    if (z < 0 || z >= 146097 * 25)                               // not in years 1 to 9999
+        return false;
+    const int era = int(z / 146097); // 400-year cycles
+    const int doe = int(z % 146097);
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153; // months from March
+    const int day = doy - (153 * mp + 2) / 5 + 1;
+    const int m = mp < 10 ? mp + 3 : mp - 9;
+    const int y = yoe + era * 400 + (m <= 2 ? 1 : 0);
     if (y < 1 || y > 9999)
         return false;
     out[0] = char('0' + y / 1000);
@@ -60,12 +73,29 @@ Stored integerCell(qint64 n) {
     return s;
 }
 
-Stored textCell(const QByteArray& bytes) {
+Stored textCell(const std::string& bytes) {
     Stored s;
     s.type = SQLITE_TEXT;
-    s.bytes = bytes.constData();
+    s.bytes = bytes.data();
     s.len = int(bytes.size());
     return s;
+}
+
+// s in UTF-8 into out, reusing its memory. Plain ASCII, the usual text, is copied as it is.
+void utf8Into(const QString& s, std::string& out) {
+    const qsizetype n = s.size();
+    out.resize(size_t(n));
+    const QChar* u = s.constData();
+    qsizetype i = 0;
+    for (; i < n && u[i].unicode() < 0x80; ++i)
+        out[size_t(i)] = char(u[i].unicode());
+    if (i == n)
+        return;
+    static thread_local QStringEncoder utf8(QStringEncoder::Utf8,
+                                            QStringConverter::Flag::Stateless);
+    out.resize(size_t(utf8.requiredSpace(s.size())));
+    const char* end = utf8.appendToBuffer(out.data(), s);
+    out.resize(size_t(end - out.data()));
 }
 
 } // namespace
@@ -77,35 +107,35 @@ QString isoDate(QDate d) {
     return d.toString(Qt::ISODate);
 }
 
+Stored encodeText(const FieldDef& f, const QString& text, const QString& tableName,
+                  std::string& scratch) {
+    if (text.isEmpty())
+        return Stored();
+    if (f.type == FieldType::Text && f.size > 0 && text.size() > f.size)
+        invalid(f, tableName, QStringLiteral("the text is longer than %1 characters").arg(f.size));
+    utf8Into(text, scratch);
+    return textCell(scratch);
+}
+
+Stored encodeDate(const FieldDef& f, QDate date, const QString& tableName, std::string& scratch) {
+    if (!date.isValid())
+        return Stored(); // the null date clears the field
+    scratch.resize(10);
+    if (!writeIsoDate(date, scratch.data()))
+        invalid(f, tableName, QStringLiteral("the year is out of range"));
+    return textCell(scratch);
+}
+
 Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName,
-              QByteArray& scratch) {
+              std::string& scratch) {
     const int tid = value.typeId();
     // What a row is mostly filled with, read straight from the QVariant: appends of many rows
     // spend their time here.
     const bool textField = f.type == FieldType::Text || f.type == FieldType::Memo;
-    if (tid == QMetaType::QString && textField) {
-        const QString& s = *static_cast<const QString*>(value.constData());
-        if (s.isEmpty())
-            return Stored();
-        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
-            invalid(f, tableName,
-                    QStringLiteral("the text is longer than %1 characters").arg(f.size));
-        static thread_local QStringEncoder utf8(QStringEncoder::Utf8,
-                                                QStringConverter::Flag::Stateless);
-        scratch.resize(utf8.requiredSpace(s.size()));
-        const char* end = utf8.appendToBuffer(scratch.data(), s);
-        scratch.resize(end - scratch.constData());
-        return textCell(scratch);
-    }
-    if (tid == QMetaType::QDate && f.type == FieldType::Date) {
-        const QDate& d = *static_cast<const QDate*>(value.constData());
-        if (!d.isValid())
-            return Stored(); // the null date clears the field
-        scratch.resize(10);
-        if (!writeIsoDate(d, scratch.data()))
-            invalid(f, tableName, QStringLiteral("the year is out of range"));
-        return textCell(scratch);
-    }
+    if (tid == QMetaType::QString && textField)
+        return encodeText(f, *static_cast<const QString*>(value.constData()), tableName, scratch);
+    if (tid == QMetaType::QDate && f.type == FieldType::Date)
+        return encodeDate(f, *static_cast<const QDate*>(value.constData()), tableName, scratch);
     if (tid == QMetaType::Int && f.type == FieldType::Integer)
         return integerCell(*static_cast<const int*>(value.constData()));
 
@@ -121,11 +151,7 @@ Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName
         const QString s = tid == QMetaType::QDate ? isoDate(value.toDate())
                           : isText                ? text
                                                   : value.toString();
-        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
-            invalid(f, tableName,
-                    QStringLiteral("the text is longer than %1 characters").arg(f.size));
-        scratch = s.toUtf8();
-        return textCell(scratch);
+        return encodeText(f, s, tableName, scratch);
     }
     case FieldType::Integer: {
         bool ok = false;
@@ -163,12 +189,7 @@ Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName
         } else {
             invalid(f, tableName, QStringLiteral("'%1' is not a date").arg(value.toString()));
         }
-        if (!d.isValid())
-            return Stored(); // the null date clears the field
-        scratch.resize(10);
-        if (!writeIsoDate(d, scratch.data()))
-            invalid(f, tableName, QStringLiteral("the year is out of range"));
-        return textCell(scratch);
+        return encodeDate(f, d, tableName, scratch);
     }
     case FieldType::Boolean: {
         if (tid == QMetaType::Bool)
@@ -193,7 +214,7 @@ Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName
 }
 
 QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName) {
-    QByteArray scratch;
+    std::string scratch;
     const Stored s = encode(f, value, tableName, scratch);
     if (s.type == SQLITE_INTEGER)
         return QVariant(s.i);

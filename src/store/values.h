@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QVariant>
 #include <sqlite3.h>
+#include <string>
 
 namespace korvex::store::values {
 
@@ -24,7 +25,11 @@ struct Stored {
 // (Text, Memo, Date as yyyy-MM-dd), the text held in scratch. Throws InvalidValue for a text
 // that is not a whole number or a date, or that is longer than the field.
 Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName,
-              QByteArray& scratch);
+              std::string& scratch);
+// The same for a text into a Text or Memo field, and a date into a Date field.
+Stored encodeText(const FieldDef& f, const QString& text, const QString& tableName,
+                  std::string& scratch);
+Stored encodeDate(const FieldDef& f, QDate date, const QString& tableName, std::string& scratch);
 // The same as a QVariant: null, qint64 or QString.
 QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName);
 

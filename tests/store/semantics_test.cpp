@@ -4,9 +4,11 @@
 
 #include "store/errors.h"
 #include "store/guards.h"
+#include "store/values.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace korvex::store;
 using korvex::test::ScheduleFolder;
@@ -296,6 +298,65 @@ TEST_F(ScheduleTable, InvalidValuesChangeNothing) {
     t.post();
     EXPECT_EQ(t.integer("Duration"), 12);
     EXPECT_EQ(t.date("Finished"), QDate(2024, 6, 30));
+}
+
+// The typed setters store what setValue stores, in fields of their own type and of others,
+// errors included.
+TEST_F(ScheduleTable, TypedSettersStoreWhatSetValueStores) {
+    Table t;
+    openSchedule(t);
+    t.first();
+    t.edit();
+    const auto outcome = [&](const char* field, const std::function<void()>& set) {
+        try {
+            set();
+            return QStringLiteral("stored '%1'").arg(t.text(field));
+        } catch (const DbError& e) {
+            return QStringLiteral("error %1").arg(e.code());
+        }
+    };
+    const std::initializer_list<std::pair<const char*, QVariant>> cases = {
+        {"Event", "Boiler"},
+        {"Event", QString::fromUtf8("Värmeväxlare ✓")},
+        {"Event", QString(51, QLatin1Char('x'))},
+        {"Event", ""},
+        {"Event", 5},
+        {"Checklist", QDate(2024, 1, 2)},
+        {"Duration", 7},
+        {"Duration", " 12 "},
+        {"Duration", "12a"},
+        {"Duration", QDate(2024, 1, 2)},
+        {"Start date", QDate(2024, 2, 29)},
+        {"Start date", QDate(1, 1, 1)},
+        {"Start date", QDate(9999, 12, 31)},
+        {"Start date", QDate(10000, 1, 1)},
+        {"Start date", QDate()},
+        {"Start date", "2024-03-01"},
+        {"Start date", 3},
+    };
+    for (const auto& [field, value] : cases) {
+        const QString plain = outcome(field, [&] { t.setValue(field, value); });
+        const QString typed = outcome(field, [&] {
+            if (value.typeId() == QMetaType::QDate)
+                t.setDate(field, value.toDate());
+            else if (value.typeId() == QMetaType::Int)
+                t.setInteger(field, value.toInt());
+            else
+                t.setText(field, value.toString());
+        });
+        EXPECT_EQ(typed, plain) << field << " " << value.toString().toStdString();
+    }
+}
+
+TEST(Values, DatesAreWrittenAsQtWritesThem) {
+    for (qint64 jd = QDate(1, 1, 1).toJulianDay(); jd <= QDate(9999, 12, 31).toJulianDay();
+         jd += 17) {
+        const QDate d = QDate::fromJulianDay(jd);
+        ASSERT_EQ(values::isoDate(d), d.toString(Qt::ISODate)) << jd;
+    }
+    for (const QDate& d : {QDate(2000, 2, 29), QDate(1900, 2, 28), QDate(1900, 3, 1),
+                           QDate(1600, 2, 29), QDate(0, 12, 31), QDate(10000, 1, 1)})
+        EXPECT_EQ(values::isoDate(d), d.toString(Qt::ISODate));
 }
 
 TEST_F(ScheduleTable, RemoveMovesToNextRow) {

@@ -124,7 +124,8 @@ public:
         if (next >= recentNext || next == recentFields.size())
             next = 0;
         const NameSlot& slot = recentFields[next];
-        if (slot.name.constData() == field.constData() && slot.name.size() == field.size()) {
+        if (slot.field >= 0 && slot.name.constData() == field.constData() &&
+            slot.name.size() == field.size()) {
             recentHit = next;
             return slot.field;
         }

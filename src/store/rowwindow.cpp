@@ -81,6 +81,26 @@ values::Stored RowWindow::cell(int row, int field) const {
     return v;
 }
 
+void RowWindow::bind(int row, int field, sqlite3_stmt* st, int i) const {
+    const Cell& c = m_cells[m_rows[size_t(row)].firstCell + size_t(m_slot[size_t(field)])];
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(st, i, c.i);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(st, i, c.f);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(st, i, m_bytes.data() + c.off, c.len, SQLITE_STATIC);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(st, i, m_bytes.data() + c.off, c.len, SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_bind_null(st, i);
+    }
+}
+
 RowKey RowWindow::key(int row, const std::vector<int>& keyFields) const {
     RowKey k;
     k.rowid = rowid(row);

@@ -53,6 +53,9 @@ public:
         return size_t(field) < m_slot.size() && m_slot[size_t(field)] >= 0;
     }
     values::Stored cell(int row, int field) const;
+    // Binds a field of a row to parameter i of st, its bytes as they lie here: the window must
+    // stay unchanged until the statement has run.
+    void bind(int row, int field, sqlite3_stmt* st, int i) const;
     RowKey key(int row, const std::vector<int>& keyFields) const;
 
     // Position of the first row in the table's order, -1 when not known.

@@ -57,31 +57,6 @@ void Table::insert() {
     append();
 }
 
-namespace {
-
-// Binds a cell of the pending row; its bytes stay put until the statement has run.
-void bindCell(sql::Statement& st, int i, const values::Stored& v) {
-    sqlite3_stmt* h = st.handle();
-    switch (v.type) {
-    case SQLITE_INTEGER:
-        sqlite3_bind_int64(h, i, v.i);
-        break;
-    case SQLITE_FLOAT:
-        sqlite3_bind_double(h, i, v.f);
-        break;
-    case SQLITE_TEXT:
-        sqlite3_bind_text(h, i, v.bytes, v.len, SQLITE_STATIC);
-        break;
-    case SQLITE_BLOB:
-        sqlite3_bind_blob(h, i, v.bytes, v.len, SQLITE_STATIC);
-        break;
-    default:
-        sqlite3_bind_null(h, i);
-    }
-}
-
-} // namespace
-
 void Table::post() {
     d->requireOpen();
     if (!d->editing())
@@ -96,7 +71,7 @@ void Table::post() {
         if (inserting) {
             sql::Statement& st = d->insertRow; // left reset by its last run; binds all
             for (int c = 0; c < n; ++c)
-                bindCell(st, c + 1, d->pending.cell(0, c));
+                d->pending.bind(0, c, st.handle(), c + 1);
             st.run();
             rowid = sqlite3_last_insert_rowid(d->db);
         } else {
@@ -113,7 +88,7 @@ void Table::post() {
                 sql::Statement& st = d->updateFor(written);
                 st.reset();
                 for (size_t i = 0; i < written.size(); ++i)
-                    bindCell(st, int(i) + 1, d->pending.cell(0, written[i]));
+                    d->pending.bind(0, written[i], st.handle(), int(i) + 1);
                 st.bindInt(int(written.size()) + 1, rowid);
                 st.run();
                 there = sqlite3_changes(d->db) > 0;

@@ -82,7 +82,9 @@ public:
 
     // Write lock for this handle alone: every post until unlockTable() joins one
     // transaction, so the locked work is stored whole or not at all. A lock held by another
-    // handle or process is retried 15 times, 100 ms apart, then TableLocked is thrown.
+    // handle or process is waited for as long as 15 retries 100 ms apart take, then
+    // TableLocked is thrown. Writers take turns: one that waits gets the lock before a
+    // writer that has just let go of it can take it again.
     void lockTable();
     void unlockTable();
     // Drops every change made since lockTable() and releases the lock, so locked work that

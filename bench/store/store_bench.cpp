@@ -1,6 +1,7 @@
 // Walks Schedule on EventStart through a table handle and through a raw SQLite statement,
 // five runs, each timing both from opening the file to the last row, and prints every run's
-// ratio and their median; then times a series of 99 posted rows in one locked transaction.
+// ratio and their median; then times a series of 99 posted rows in one locked transaction, five
+// times, and prints each and their median.
 //   bench_store [FOLDER]   (a temporary folder when none is given)
 
 #include "store/catalogue.h"
@@ -156,6 +157,13 @@ int main(int argc, char** argv) {
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("median ratio of %d runs: %.2f\n", Rounds, ratios[ratios.size() / 2]);
-    std::printf("99 rows posted in one locked transaction: %.1f ms\n", writeSeries(folder));
+    std::vector<double> series;
+    std::printf("99 rows posted in one locked transaction:");
+    for (int r = 1; r <= Rounds; ++r) {
+        series.push_back(writeSeries(folder));
+        std::printf(" %.1f", series.back());
+    }
+    std::sort(series.begin(), series.end());
+    std::printf(" ms, median %.1f ms\n", series[series.size() / 2]);
     return 0;
 }

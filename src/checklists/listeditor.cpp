@@ -4,6 +4,7 @@
 #include "checklists/listfiles.h"
 #include "platform/dialogs.h"
 #include "store/catalogue.h"
+#include "store/guards.h"
 #include "store/table.h"
 
 #include <QDir>
@@ -46,18 +47,6 @@ bool writable(const QString& path) {
     return !QFileInfo::exists(path) ||
            (QFileInfo(path).permissions() & QFileDevice::WriteOwner) != 0;
 }
-
-// Holds the views of a handle back while its rows are copied.
-class ControlsOff {
-public:
-    explicit ControlsOff(Table& t) : m_t(t) { m_t.disableControls(); }
-    ~ControlsOff() { m_t.enableControls(); }
-    ControlsOff(const ControlsOff&) = delete;
-    ControlsOff& operator=(const ControlsOff&) = delete;
-
-private:
-    Table& m_t;
-};
 
 } // namespace
 
@@ -248,8 +237,8 @@ void ListEditor::copyInto(const QString& path) {
     Table target;
     target.setTableName(path);
     bool created = false;
-    ControlsOff listOff(m_list);
-    ControlsOff targetOff(target);
+    store::ControlsDisabled listOff(m_list);
+    store::ControlsDisabled targetOff(target);
     m_list.close();
     try {
         m_list.readDefs();
@@ -258,20 +247,21 @@ void ListEditor::copyInto(const QString& path) {
             created = true;
         }
         target.open();
-        target.lockTable();
-        m_list.open();
-        for (m_list.first(); !m_list.eof(); m_list.next()) {
-            target.append();
-            for (const QString& f : {fields::Key, fields::Object, fields::Check})
-                target.setValue(f, m_list.value(f));
-            target.post();
+        {
+            store::LockedWork work(target); // the copy in one transaction
+            m_list.open();
+            for (m_list.first(); !m_list.eof(); m_list.next()) {
+                target.append();
+                for (const QString& f : {fields::Key, fields::Object, fields::Check})
+                    target.setValue(f, m_list.value(f));
+                target.post();
+            }
+            work.commit();
         }
-        target.unlockTable();
         target.close();
         m_list.close();
     } catch (...) {
         try {
-            target.rollbackLock();
             target.close();
             if (created)
                 target.deleteTable();

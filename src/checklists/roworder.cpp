@@ -2,6 +2,7 @@
 
 #include "checklists/checklistsession.h"
 #include "checklists/listfields.h"
+#include "store/guards.h"
 #include "store/table.h"
 
 #include <optional>
@@ -16,30 +17,17 @@ bool editing(const Table& t) {
     return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
 }
 
-// Holds the view's updates back while Keys change, so the grid is redrawn once.
-class ControlsOff {
-public:
-    explicit ControlsOff(Table& t) : m_t(t) { m_t.disableControls(); }
-    ~ControlsOff() { m_t.enableControls(); }
-    ControlsOff(const ControlsOff&) = delete;
-    ControlsOff& operator=(const ControlsOff&) = delete;
-
-private:
-    Table& m_t;
-};
-
 void setKey(Table& t, int key) {
     t.edit();
     t.setValue(fields::Key, key);
     t.post();
 }
 
-// Undoes locked work that failed and puts the list back in its own order.
+// After work that failed (its locked part already rolled back): drops what is left of a
+// change and puts the list back in its own order.
 void restore(Table& t, const QString& index) {
     try {
-        if (t.isLocked())
-            t.rollbackLock();
-        else if (editing(t))
+        if (editing(t))
             t.cancel();
         if (t.isOpen() && t.indexName() != index)
             t.setIndexName(index);
@@ -63,10 +51,10 @@ void RowOrder::beforeInsert() {
 void RowOrder::newRecord() {
     const int position = m_session.insertPosition;
     const QString index = m_list.indexName();
-    ControlsOff off(m_list);
+    store::ControlsDisabled off(m_list);
     bool only = false;
     try {
-        m_list.lockTable();
+        store::LockedWork work(m_list);
         m_list.post(); // the new row, empty
         const Table::Bookmark added = m_list.bookmark();
         only = m_list.recordCount() == 1;
@@ -82,7 +70,7 @@ void RowOrder::newRecord() {
             m_list.gotoBookmark(added);
         }
         setKey(m_list, only ? 1 : position);
-        m_list.unlockTable();
+        work.commit();
     } catch (...) {
         restore(m_list, index);
         throw;
@@ -104,17 +92,12 @@ bool RowOrder::moveDown() {
 bool RowOrder::move(int direction) {
     if (!m_list.isOpen())
         return false;
-    if (editing(m_list)) {
-        if (m_list.isModified())
-            m_list.post();
-        else
-            m_list.cancel();
-    }
+    m_list.finishEdit();
     const int count = m_list.recordCount();
     if (count == 0 || m_list.recNo() == (direction < 0 ? 1 : count))
         return false;
     const QString index = m_list.indexName();
-    ControlsOff off(m_list);
+    store::ControlsDisabled off(m_list);
     const Table::Bookmark moved = m_list.bookmark();
     const int key = m_list.integer(fields::Key);
     // The nearest Key below (above) this one that a row holds; gaps are skipped.
@@ -137,12 +120,12 @@ bool RowOrder::move(int direction) {
         return false;
     }
     try {
-        m_list.lockTable();
+        store::LockedWork work(m_list);
         m_list.findKey({*neighbour});
         setKey(m_list, key);
         m_list.gotoBookmark(moved);
         setKey(m_list, *neighbour);
-        m_list.unlockTable();
+        work.commit();
     } catch (...) {
         restore(m_list, index);
         throw;

@@ -27,16 +27,16 @@ WorkRow MakeWorkRow(const store::Table& schedule, QDate today) {
 
 void appendWorkRow(store::Table& scheduleM, const WorkRow& row) {
     scheduleM.append();
-    scheduleM.setValue(f::StartDate, row.startDate);
-    scheduleM.setValue(f::EndDate, row.endDate);
-    scheduleM.setValue(f::Event, row.event);
-    scheduleM.setValue(f::Checklist, row.checklist);
-    scheduleM.setValue(f::Duration, row.duration);
-    scheduleM.setValue(f::TimeType, row.timeType);
-    scheduleM.setValue(f::Postponed, row.postponed);
+    scheduleM.setDate(f::StartDate, row.startDate);
+    scheduleM.setDate(f::EndDate, row.endDate);
+    scheduleM.setText(f::Event, row.event);
+    scheduleM.setText(f::Checklist, row.checklist);
+    scheduleM.setInteger(f::Duration, row.duration);
+    scheduleM.setText(f::TimeType, row.timeType);
+    scheduleM.setInteger(f::Postponed, row.postponed);
     // Not finished is an empty field, never a zero date.
     if (row.finished.isValid())
-        scheduleM.setValue(f::Finished, row.finished);
+        scheduleM.setDate(f::Finished, row.finished);
     scheduleM.post();
 }
 

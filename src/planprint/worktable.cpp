@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
+#include "store/guards.h"
 
 #include <QSet>
 
@@ -16,19 +17,6 @@ using store::FieldType;
 using store::Table;
 using store::TableDefs;
 namespace ErrorCode = store::ErrorCode;
-
-// Views of a handle wait while a fill moves its cursor and get one reset afterwards, also when
-// the fill fails: a grid would otherwise follow every row.
-class ControlsOff {
-public:
-    explicit ControlsOff(Table& table) : m_table(table) { m_table.disableControls(); }
-    ~ControlsOff() { m_table.enableControls(); }
-    ControlsOff(const ControlsOff&) = delete;
-    ControlsOff& operator=(const ControlsOff&) = delete;
-
-private:
-    Table& m_table;
-};
 
 // The fields and the index the working rows and the chart walk rely on, with text sizes that
 // hold what Schedule gives. Extra fields and larger sizes are welcome.
@@ -60,19 +48,6 @@ void requireFitForWork(const TableDefs& tmpl) {
                           .arg(name, index.name, index.fields.join(QStringLiteral(", "))));
 }
 
-// Runs the appends under the handle's write lock: one transaction, stored whole or not at all.
-template <typename Work> int underLock(Table& table, Work&& work) {
-    table.lockTable();
-    try {
-        const int n = work();
-        table.unlockTable();
-        return n;
-    } catch (...) {
-        table.rollbackLock();
-        throw;
-    }
-}
-
 // The copy both fills share: rows of schedule in EventStart order, those of only when given.
 int copyInRange(Table& schedule, Table& scheduleM, QDate from, QDate to,
                 const platform::Clock& clock, const QSet<Table::Bookmark>* only) {
@@ -82,21 +57,22 @@ int copyInRange(Table& schedule, Table& scheduleM, QDate from, QDate to,
     if (only && only->isEmpty())
         return 0;
     const QDate today = clock.today();
-    ControlsOff quietSource(schedule);
-    ControlsOff quietTarget(scheduleM);
+    store::ControlsDisabled quietSource(schedule);
+    store::ControlsDisabled quietTarget(scheduleM);
     schedule.setIndexName(store::tables::EventStart);
-    return underLock(scheduleM, [&] {
-        int appended = 0;
-        for (schedule.first(); !schedule.eof(); schedule.next()) {
-            if (only && !only->contains(schedule.bookmark()))
-                continue;
-            if (!IsInPrintRange(schedule.date(f::StartDate), from, to))
-                continue;
-            appendWorkRow(scheduleM, MakeWorkRow(schedule, today));
-            ++appended;
-        }
-        return appended;
-    });
+    // One transaction: the copy is stored whole or not at all.
+    store::LockedWork work(scheduleM);
+    int appended = 0;
+    for (schedule.first(); !schedule.eof(); schedule.next()) {
+        if (only && !only->contains(schedule.bookmark()))
+            continue;
+        if (!IsInPrintRange(schedule.date(f::StartDate), from, to))
+            continue;
+        appendWorkRow(scheduleM, MakeWorkRow(schedule, today));
+        ++appended;
+    }
+    work.commit();
+    return appended;
 }
 
 } // namespace

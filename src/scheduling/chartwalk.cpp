@@ -4,28 +4,12 @@
 #include "scheduling/schedulefields.h"
 #include "scheduling/timetypes.h"
 #include "store/catalogue.h"
+#include "store/guards.h"
 #include "store/table.h"
 
 #include <optional>
 
 namespace korvex::scheduling {
-
-namespace {
-
-// Views of the handle wait while the walk moves its cursor, and get one reset afterwards,
-// also when the walk fails.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(store::Table& table) : m_table(table) { m_table.disableControls(); }
-    ~ControlsDisabled() { m_table.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    store::Table& m_table;
-};
-
-} // namespace
 
 ChartData walkChart(store::Table& schedule, const platform::Clock& clock) {
     const QDate today = clock.today();
@@ -42,7 +26,7 @@ ChartData walkChart(store::Table& schedule, const platform::Clock& clock) {
 
     ChartData data;
     {
-        ControlsDisabled quiet(schedule);
+        store::ControlsDisabled quiet(schedule);
         schedule.setIndexName(store::tables::EventStart);
         schedule.first();
         int line = 0;

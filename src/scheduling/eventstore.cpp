@@ -1,42 +1,25 @@
 #include "scheduling/eventstore.h"
 
 #include "scheduling/schedulefields.h"
+#include "store/guards.h"
 #include "store/table.h"
 
 namespace korvex::scheduling {
 
-namespace {
-
-// Runs work under the handle's write lock, so its posts are stored whole or not at all.
-template <typename Work> auto underLock(store::Table& table, Work&& work) {
-    table.lockTable();
-    try {
-        auto result = work();
-        table.unlockTable();
-        return result;
-    } catch (...) {
-        table.rollbackLock();
-        throw;
-    }
-}
-
-} // namespace
-
 OccurrenceSeries saveEvent(store::Table& schedule, const EventEntry& entry) {
     schedule.finishEdit();
     OccurrenceSeries series = BuildOccurrenceSeries(entry);
-    underLock(schedule, [&] {
-        for (const OccurrenceRow& row : series.rows) {
-            schedule.append();
-            schedule.setValue(fields::StartDate, row.startDate);
-            schedule.setValue(fields::Event, row.event);
-            schedule.setValue(fields::Checklist, row.checklist);
-            schedule.setValue(fields::Duration, row.duration);
-            schedule.setValue(fields::TimeType, row.timeType);
-            schedule.post();
-        }
-        return 0;
-    });
+    store::LockedWork work(schedule);
+    for (const OccurrenceRow& row : series.rows) {
+        schedule.append();
+        schedule.setDate(fields::StartDate, row.startDate);
+        schedule.setText(fields::Event, row.event);
+        schedule.setText(fields::Checklist, row.checklist);
+        schedule.setInteger(fields::Duration, row.duration);
+        schedule.setText(fields::TimeType, row.timeType);
+        schedule.post();
+    }
+    work.commit();
     return series;
 }
 
@@ -47,20 +30,20 @@ bool eventNameExists(store::Table& schedule, const QString& name) {
 
 int deleteEvent(store::Table& schedule, const QString& name) {
     schedule.finishEdit();
-    return underLock(schedule, [&] {
-        int deleted = 0;
-        schedule.refresh(); // with the lock held: rows other instances stored go too
-        schedule.first();
-        while (!schedule.eof()) {
-            if (schedule.text(fields::Event) == name) {
-                schedule.remove(); // the row that followed becomes current
-                ++deleted;
-            } else {
-                schedule.next();
-            }
+    store::LockedWork work(schedule);
+    int deleted = 0;
+    schedule.refresh(); // with the lock held: rows other instances stored go too
+    schedule.first();
+    while (!schedule.eof()) {
+        if (schedule.text(fields::Event) == name) {
+            schedule.remove(); // the row that followed becomes current
+            ++deleted;
+        } else {
+            schedule.next();
         }
-        return deleted;
-    });
+    }
+    work.commit();
+    return deleted;
 }
 
 } // namespace korvex::scheduling

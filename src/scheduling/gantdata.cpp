@@ -104,7 +104,11 @@ void TfmSchemal::btnSparaClick() {
         }
     } catch (const DbError& e) {
         showDbError(e.message());
-        return;
+        if (e.code() != store::ErrorCode::RowDeleted)
+            return; // the change is still there to be saved again
+        // Another instance deleted the occurrence: there is nothing left to edit, and the
+        // rebuild takes its bar away.
+        pnlGantdata->hide();
     }
     ChartUpdate();
 }

@@ -67,12 +67,8 @@ void beginRepetition(Table& schedule) {
 }
 
 void leaveOccurrence(Table& schedule) {
-    if (dropAbandonedRepetition(schedule) || !editing(schedule))
-        return;
-    if (schedule.isModified())
-        schedule.post();
-    else
-        schedule.cancel();
+    if (!dropAbandonedRepetition(schedule))
+        schedule.finishEdit();
 }
 
 } // namespace korvex::scheduling

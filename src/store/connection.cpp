@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <chrono>
 
 namespace korvex::store::connection {
 
@@ -22,16 +23,48 @@ quint32 be32(const uchar* p) {
         QStringLiteral("The file of table '%1' is not a Korvex table: %2").arg(tableName, why));
 }
 
+using WaitClock = std::chrono::steady_clock;
+constexpr auto WaitLimit = std::chrono::milliseconds(15 * 100);
+constexpr unsigned long PollMs = 5;
+
+// The start of the running wait; one thread uses the store, and its waits never overlap
+// except as a LockWait around SQLite's.
+thread_local WaitClock::time_point waitStart;
+thread_local int outerWaits = 0;
+
 int busyHandler(void*, int count) {
-    if (count >= 15)
+    if (count == 0 && outerWaits == 0)
+        waitStart = WaitClock::now();
+    if (WaitClock::now() - waitStart >= WaitLimit)
         return 0;
-    QThread::msleep(100);
+    QThread::msleep(PollMs);
     return 1;
 }
 
 } // namespace
 
+LockWait::LockWait() {
+    if (outerWaits++ == 0)
+        waitStart = WaitClock::now();
+}
+
+LockWait::~LockWait() {
+    --outerWaits;
+}
+
+bool LockWait::expired() const {
+    return WaitClock::now() - waitStart >= WaitLimit;
+}
+
+void LockWait::pause() const {
+    QThread::msleep(PollMs);
+}
+
 sqlite3* openFile(const QString& path, int flags, const QString& tableName) {
+    // SQLite's count of its memory use takes a lock on every allocation; nothing here reads
+    // it. Only possible before SQLite's first use in the process, and harmless after it.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
     sqlite3* db = nullptr;
     const QByteArray native = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(native.constData(), &db,
@@ -181,6 +214,9 @@ sqlite3* memory() {
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
                               QStringLiteral("Memory"));
         configure(m, QStringLiteral("Memory"));
+        // Larger pages than a file's: a working table filled with many rows spends less
+        // time splitting them.
+        sql::exec(m, QStringLiteral("PRAGMA page_size=16384"), QStringLiteral("Memory"));
         sql::exec(m,
                   QStringLiteral("CREATE TABLE korvex_memory(id INTEGER PRIMARY KEY, name TEXT "
                                  "NOT NULL)"),

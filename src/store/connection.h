@@ -25,7 +25,7 @@ sqlite3* open(const QString& datPath, bool writable, const QString& tableName, i
 // Makes a new, empty database file with the store's settings.
 sqlite3* create(const QString& datPath, const QString& tableName);
 // Settings every connection gets: defensive mode, no double-quoted strings, untrusted
-// schema, the busy handler (15 retries, 100 ms apart), full sync. The journal mode is the
+// schema, the busy handler (see LockWait), full sync. The journal mode is the
 // file's: new files get the rollback journal.
 void configure(sqlite3* db, const QString& tableName);
 void close(sqlite3* db);
@@ -42,6 +42,21 @@ sqlite3* memory();
 int memoryTable(const QString& name);
 int addMemoryTable(const QString& name);
 void removeMemoryTable(int id);
+
+// A wait for a lock that another handle or process holds lasts as long as the engine's 15
+// retries 100 ms apart, 1.5 s, polled every few milliseconds so that a lock let go is taken
+// soon. SQLite's busy waits count from their own start; while a LockWait exists they and the
+// caller's own polls count from its start instead, so a wait made of several steps (the
+// writers' turn, then SQLite's write lock) still ends after 1.5 s.
+class LockWait {
+public:
+    LockWait();
+    ~LockWait();
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+    bool expired() const;
+    void pause() const; // one poll interval
+};
 
 class Handle {
 public:

@@ -11,12 +11,35 @@ namespace korvex::store {
 namespace {
 // Far beyond any real content of the file; the .IDX holds no data of its own.
 constexpr std::uint64_t LockOffset = std::uint64_t(1) << 40;
+constexpr std::uint64_t TurnOffset = LockOffset + 1;
 constexpr int Retries = 15;
 constexpr int RetryMs = 100;
 } // namespace
 
+void IdxLock::release() {
+    m_turn.close();
+    m_file.close();
+    m_noTurns = false;
+}
+
+bool IdxLock::takeTurn() {
+    if (m_noTurns || !m_file.isOpen())
+        return true;
+    if (!m_turn.isOpen() && m_turn.open(nativePath(m_path), true, false) != native::Status::Ok) {
+        m_noTurns = true;
+        return true;
+    }
+    const native::Status s = m_turn.lock(TurnOffset, true);
+    if (s == native::Status::Busy)
+        return false;
+    if (s != native::Status::Ok)
+        m_noTurns = true;
+    return true;
+}
+
 void IdxLock::acquire(const QString& idxPath, Kind kind, const QString& tableName) {
     release();
+    m_path = idxPath;
     const bool exclusive = kind == Kind::Exclusive;
     const QString fileName = QFileInfo(idxPath).fileName();
     if (exclusive && isReadOnlyPath(idxPath))

@@ -16,11 +16,23 @@ public:
     // Takes the lock on idxPath, creating the file when it is missing. A refused lock is
     // retried 15 times, 100 ms apart, then TableInUse is thrown; tableName is for messages.
     void acquire(const QString& idxPath, Kind kind, const QString& tableName);
-    void release() { m_file.close(); }
+    void release();
     bool held() const { return m_file.isOpen(); }
+
+    // The writers' turn: a second byte that a writer holds while it waits for SQLite's write
+    // lock, until it has it or gives up. A writer that has just let go of the write lock and
+    // wants it again queues behind one that was already waiting, so writers that save back
+    // to back take turns instead of one starving the other.
+    // One attempt: true when taken, and also when the companion cannot be opened for writing
+    // (then writers go on without turns); false while another writer has the turn.
+    bool takeTurn();
+    void giveTurn() { m_turn.unlock(); }
 
 private:
     native::LockFile m_file;
+    native::LockFile m_turn; // opened for writing when first needed
+    QString m_path;
+    bool m_noTurns = false;
 };
 
 } // namespace korvex::store

@@ -33,6 +33,8 @@ public:
     Status open(const std::filesystem::path& path, bool forWriting, bool create);
     // One attempt to lock the byte at offset: shared (many readers) or exclusive.
     Status lock(std::uint64_t offset, bool exclusive);
+    // Lets go of the locked byte, keeping the file open.
+    void unlock();
     void close();
     bool isOpen() const;
     // The system's text for the last failure.

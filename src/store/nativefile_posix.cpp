@@ -60,6 +60,18 @@ Status LockFile::lock(std::uint64_t offset, bool exclusive) {
     return statusOf(err);
 }
 
+void LockFile::unlock() {
+    if (!m_locked)
+        return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(m_lockedAt);
+    fl.l_len = 1;
+    ::fcntl(int(m_handle), F_OFD_SETLK, &fl);
+    m_locked = false;
+}
+
 void LockFile::close() {
     if (m_handle >= 0)
         ::close(int(m_handle)); // the lock goes with the descriptor

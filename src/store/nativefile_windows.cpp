@@ -80,15 +80,20 @@ Status LockFile::lock(std::uint64_t offset, bool exclusive) {
     return statusOf(err);
 }
 
+void LockFile::unlock() {
+    if (!m_locked)
+        return;
+    OVERLAPPED at{};
+    at.Offset = DWORD(m_lockedAt & 0xffffffffu);
+    at.OffsetHigh = DWORD(m_lockedAt >> 32);
+    UnlockFileEx(handleOf(m_handle), 0, 1, 0, &at);
+    m_locked = false;
+}
+
 void LockFile::close() {
     if (m_handle == -1)
         return;
-    if (m_locked) {
-        OVERLAPPED at{};
-        at.Offset = DWORD(m_lockedAt & 0xffffffffu);
-        at.OffsetHigh = DWORD(m_lockedAt >> 32);
-        UnlockFileEx(handleOf(m_handle), 0, 1, 0, &at);
-    }
+    unlock();
     CloseHandle(handleOf(m_handle));
     m_handle = -1;
     m_locked = false;

@@ -91,6 +91,8 @@ void RowOrder::setup(sqlite3* db, const schema::Names& names, const TableDefs& d
 
 void RowOrder::reset() {
     m_statements.clear();
+    m_readRow = sql::Statement();
+    m_exists = sql::Statement();
     m_begin = sql::Statement();
     m_commit = sql::Statement();
     m_db = nullptr;
@@ -238,16 +240,22 @@ int RowOrder::readLast(int limit, RowWindow& into, const std::vector<int>& field
 
 bool RowOrder::readRow(qint64 rowid, RowWindow& into) {
     into.clear();
-    sql::Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                                       .arg(selectList(m_allFields), m_rows, m_rowid));
+    if (!m_readRow.valid())
+        m_readRow = sql::Statement(m_db,
+                                   QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                                       .arg(selectList(m_allFields), m_rows, m_rowid),
+                                   m_context);
+    sql::Statement& st = m_readRow;
     st.reset();
     st.bindInt(1, rowid);
     return take(st, 1, into, m_allFields) == 1;
 }
 
 bool RowOrder::exists(qint64 rowid) {
-    sql::Statement& st =
-        statement(QStringLiteral("SELECT 1 FROM %1 WHERE %2=?").arg(m_rows, m_rowid));
+    if (!m_exists.valid())
+        m_exists = sql::Statement(
+            m_db, QStringLiteral("SELECT 1 FROM %1 WHERE %2=?").arg(m_rows, m_rowid), m_context);
+    sql::Statement& st = m_exists;
     st.reset();
     st.bindInt(1, rowid);
     Used used(st);

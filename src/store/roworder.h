@@ -89,6 +89,9 @@ private:
     std::vector<int> m_keyFields;
     std::vector<int> m_allFields;
     std::map<QString, sql::Statement> m_statements;
+    // The reads of one row by its number, kept apart: a post and an edit use them each time.
+    sql::Statement m_readRow;
+    sql::Statement m_exists;
 };
 
 } // namespace korvex::store

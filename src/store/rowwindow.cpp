@@ -50,6 +50,26 @@ void RowWindow::reverse() {
     std::reverse(m_rows.begin(), m_rows.end());
 }
 
+void RowWindow::blank(qint64 rowid, int fieldCount) {
+    clear();
+    m_width = size_t(fieldCount);
+    m_slot.resize(size_t(fieldCount));
+    for (int f = 0; f < fieldCount; ++f)
+        m_slot[size_t(f)] = f;
+    m_rows.push_back(Row{rowid, 0});
+    m_cells.assign(m_width, Cell{SQLITE_NULL, 0, 0, 0, 0});
+}
+
+void RowWindow::setCell(int field, const values::Stored& v) {
+    Cell& c = m_cells[m_rows.front().firstCell + size_t(m_slot[size_t(field)])];
+    c = Cell{v.type, v.i, v.f, m_bytes.size(), 0};
+    if (v.type != SQLITE_NULL && v.type != SQLITE_INTEGER) { // text, blob, a real's text
+        c.len = v.len;
+        if (v.len > 0)
+            m_bytes.insert(m_bytes.end(), v.bytes, v.bytes + v.len);
+    }
+}
+
 values::Stored RowWindow::cell(int row, int field) const {
     const Cell& c = m_cells[m_rows[size_t(row)].firstCell + size_t(m_slot[size_t(field)])];
     values::Stored v;
@@ -59,6 +79,26 @@ values::Stored RowWindow::cell(int row, int field) const {
     v.bytes = m_bytes.data() + c.off;
     v.len = c.len;
     return v;
+}
+
+void RowWindow::bind(int row, int field, sqlite3_stmt* st, int i) const {
+    const Cell& c = m_cells[m_rows[size_t(row)].firstCell + size_t(m_slot[size_t(field)])];
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(st, i, c.i);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(st, i, c.f);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(st, i, m_bytes.data() + c.off, c.len, SQLITE_STATIC);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(st, i, m_bytes.data() + c.off, c.len, SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_bind_null(st, i);
+    }
 }
 
 RowKey RowWindow::key(int row, const std::vector<int>& keyFields) const {

@@ -39,12 +39,23 @@ public:
     // Turns the rows around, for rows read backwards.
     void reverse();
 
+    // A window of one row of fieldCount fields, all empty, to be filled by setCell: the
+    // pending change of a handle, which becomes the cursor's window once it is stored.
+    void blank(qint64 rowid, int fieldCount);
+    // Sets a field of the first row; the window must carry it. The bytes are copied, and must
+    // not come from this window.
+    void setCell(int field, const values::Stored& v);
+    void setRowid(int row, qint64 rowid) { m_rows[size_t(row)].rowid = rowid; }
+
     qint64 rowid(int row) const { return m_rows[size_t(row)].rowid; }
     // Whether the rows carry this field; cell() needs one they carry.
     bool has(int field) const {
         return size_t(field) < m_slot.size() && m_slot[size_t(field)] >= 0;
     }
     values::Stored cell(int row, int field) const;
+    // Binds a field of a row to parameter i of st, its bytes as they lie here: the window must
+    // stay unchanged until the statement has run.
+    void bind(int row, int field, sqlite3_stmt* st, int i) const;
     RowKey key(int row, const std::vector<int>& keyFields) const;
 
     // Position of the first row in the table's order, -1 when not known.

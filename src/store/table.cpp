@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
+#include <iterator>
 
 namespace korvex::store {
 
@@ -34,9 +36,9 @@ void Table::setTableName(const QString& nameOrPath) {
     if (nameOrPath.contains(QLatin1Char('/'))) {
         const QFileInfo fi(nameOrPath);
         d->database = fi.absolutePath();
-        d->name = fi.fileName();
+        d->setName(fi.fileName());
     } else {
-        d->name = nameOrPath;
+        d->setName(nameOrPath);
     }
 }
 
@@ -94,15 +96,15 @@ void Table::setDefs(const TableDefs& defs) {
         d->throwError(ErrorCode::Engine,
                       QStringLiteral("The definitions of the open table '%1' cannot be replaced")
                           .arg(d->title()));
-    d->defs = defs;
+    d->setDefs(defs);
 }
 
 void Table::readDefs() {
     if (d->open)
         return;
     if (d->memory()) {
-        d->defs =
-            schema::read(connection::memory(), schema::memoryNames(d->memoryTableId()), d->title());
+        d->setDefs(schema::read(connection::memory(), schema::memoryNames(d->memoryTableId()),
+                                d->title()));
         return;
     }
     const QString dat = d->datPath();
@@ -112,7 +114,7 @@ void Table::readDefs() {
     int version = 0;
     connection::Handle h(connection::open(dat, !d->pathReadOnly(dat), d->title(), &version));
     connection::requireCurrent(version, d->title());
-    d->defs = schema::read(h.get(), schema::fileNames(), d->title());
+    d->setDefs(schema::read(h.get(), schema::fileNames(), d->title()));
 }
 
 // --- table level ---
@@ -203,7 +205,7 @@ void Table::emptyTable() {
         d->beginWrite();
         if (d->editing())
             d->dropChange();
-        sql::Transaction t(d->db, d->ctx("Emptying"));
+        TablePrivate::WriteTransaction t(*d, d->ctx("Emptying"));
         sql::exec(d->db, QStringLiteral("DELETE FROM %1").arg(d->names.rows()), d->ctx("Emptying"));
         t.commit();
         d->setEmpty();
@@ -282,19 +284,20 @@ void Table::addIndex(const QString& name, const QString& field) {
     };
     if (d->open) {
         d->beginWrite();
-        d->defs = apply(d->db, d->names, d->defs);
+        d->setDefs(apply(d->db, d->names, d->defs));
         return;
     }
     if (d->memory()) {
         const schema::Names n = schema::memoryNames(d->memoryTableId());
-        d->defs = apply(connection::memory(), n, schema::read(connection::memory(), n, d->title()));
+        d->setDefs(
+            apply(connection::memory(), n, schema::read(connection::memory(), n, d->title())));
         return;
     }
     connection::Handle h;
     IdxLock l;
     d->openWrite(h, l, IdxLock::Kind::Exclusive);
-    d->defs =
-        apply(h.get(), schema::fileNames(), schema::read(h.get(), schema::fileNames(), d->title()));
+    d->setDefs(apply(h.get(), schema::fileNames(),
+                     schema::read(h.get(), schema::fileNames(), d->title())));
 }
 
 void Table::upgradeTable() {
@@ -331,7 +334,7 @@ void Table::open() {
             if (d->mode == OpenMode::ReadOnly)
                 sql::exec(d->db, QStringLiteral("PRAGMA query_only=1"), d->ctx("Opening"));
         }
-        d->defs = schema::read(d->db, d->names, d->title());
+        d->setDefs(schema::read(d->db, d->names, d->title()));
         d->selectIndex(d->indexName);
         d->prepareOrder();
         d->count = -1;
@@ -364,14 +367,7 @@ void Table::lockTable() {
     if (d->locked)
         return;
     if (sqlite3_get_autocommit(d->db)) {
-        const int rc = sqlite3_exec(d->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            if ((rc & 0xff) == SQLITE_BUSY)
-                d->throwError(
-                    ErrorCode::TableLocked,
-                    QStringLiteral("The table '%1' is locked by another user").arg(d->title()));
-            sql::fail(d->db, rc, d->ctx("Locking"));
-        }
+        d->beginWriteTransaction(d->ctx("Locking"));
         d->ownsLockTxn = true;
     }
     d->locked = true;
@@ -401,6 +397,37 @@ void Table::rollbackLock() {
 
 bool Table::isLocked() const {
     return d->locked;
+}
+
+namespace {
+
+int signalOf(const QMetaMethod& signal) {
+    static const QMetaMethod known[] = {QMetaMethod::fromSignal(&Table::beforeInsert),
+                                        QMetaMethod::fromSignal(&Table::newRecord),
+                                        QMetaMethod::fromSignal(&Table::currentChanged),
+                                        QMetaMethod::fromSignal(&Table::rowsChanged),
+                                        QMetaMethod::fromSignal(&Table::fieldChanged),
+                                        QMetaMethod::fromSignal(&Table::stateChanged)};
+    for (int i = 0; i < int(std::size(known)); ++i)
+        if (signal == known[i])
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void Table::connectNotify(const QMetaMethod& signal) {
+    const int i = signalOf(signal);
+    if (i >= 0)
+        ++d->listeners[size_t(i)];
+}
+
+// Where Qt does not say which signal lost a listener, the count stays too high, which only
+// sends a signal nobody hears.
+void Table::disconnectNotify(const QMetaMethod& signal) {
+    const int i = signalOf(signal);
+    if (i >= 0 && d->listeners[size_t(i)] > 0)
+        --d->listeners[size_t(i)];
 }
 
 } // namespace korvex::store

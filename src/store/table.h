@@ -82,7 +82,9 @@ public:
 
     // Write lock for this handle alone: every post until unlockTable() joins one
     // transaction, so the locked work is stored whole or not at all. A lock held by another
-    // handle or process is retried 15 times, 100 ms apart, then TableLocked is thrown.
+    // handle or process is waited for as long as 15 retries 100 ms apart take, then
+    // TableLocked is thrown. Writers take turns: one that waits gets the lock before a
+    // writer that has just let go of it can take it again.
     void lockTable();
     void unlockTable();
     // Drops every change made since lockTable() and releases the lock, so locked work that
@@ -144,6 +146,10 @@ public:
     // not a whole number or a date throws InvalidValue and changes nothing. An empty string
     // or null QVariant clears the field.
     void setValue(const QString& field, const QVariant& value);
+    // The same for values of these types, without wrapping them in a QVariant.
+    void setText(const QString& field, const QString& value);
+    void setInteger(const QString& field, int value);
+    void setDate(const QString& field, QDate value);
     void clear(const QString& field);
     // A field of the row at recNo (1-based, current order) without moving the cursor; the
     // pending change shows on the current row. Null when there is no such row. For views.
@@ -162,6 +168,12 @@ signals:
     void rowsChanged();    // rows were added, removed, reordered or re-read
     void fieldChanged(const QString& field); // a field of the current row was set
     void stateChanged(korvex::store::Table::State state);
+
+protected:
+    // Listeners are counted, so that a signal nobody listens to costs nothing: an append
+    // emits several for every row.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     std::unique_ptr<TablePrivate> d;

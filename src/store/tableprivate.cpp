@@ -21,6 +21,17 @@ QString TablePrivate::baseName() const {
     return name;
 }
 
+void TablePrivate::setName(const QString& n) {
+    name = n;
+    titleText = baseName();
+}
+
+void TablePrivate::setDefs(const TableDefs& d) {
+    defs = d;
+    recentFields.fill(NameSlot());
+    recentNext = recentHit = 0;
+}
+
 QString TablePrivate::folder() const {
     return database.isEmpty() ? QDir::currentPath() : database;
 }
@@ -61,10 +72,25 @@ void TablePrivate::requireWritable() const {
                        .arg(title()));
 }
 
-int TablePrivate::fieldPos(const QString& field) const {
+int TablePrivate::findField(const QString& field) const {
+    // Callers name fields in the same order row after row: the search starts at the last
+    // name found.
+    const size_t kept = std::min(recentNext, recentFields.size());
+    size_t at = recentHit;
+    for (size_t k = 0; k < kept; ++k) {
+        const NameSlot& slot = recentFields[at];
+        if (slot.name.constData() == field.constData() && slot.name.size() == field.size()) {
+            recentHit = at;
+            return slot.field;
+        }
+        if (++at == kept)
+            at = 0;
+    }
     const int i = defs.fieldIndex(field);
     if (i < 0)
         throwError(ErrorCode::FieldNotFound, QStringLiteral("Field '%1' not found").arg(field));
+    recentHit = recentNext++ % recentFields.size();
+    recentFields[recentHit] = NameSlot{field, i};
     return i;
 }
 
@@ -84,7 +110,7 @@ int TablePrivate::memoryTableId() const {
 void TablePrivate::notifyCurrent() {
     if (disabled > 0)
         pendingReset = true;
-    else
+    else if (heard(CurrentChanged))
         emit q->currentChanged();
 }
 
@@ -92,7 +118,7 @@ void TablePrivate::notifyRows() {
     peek.clear();
     if (disabled > 0)
         pendingReset = true;
-    else
+    else if (heard(RowsChanged))
         emit q->rowsChanged();
 }
 
@@ -100,7 +126,8 @@ void TablePrivate::setState(Table::State s) {
     if (state == s)
         return;
     state = s;
-    emit q->stateChanged(s);
+    if (heard(StateChanged))
+        emit q->stateChanged(s);
 }
 
 // --- cursor ---
@@ -221,8 +248,12 @@ void TablePrivate::reachedEnd(bool last) {
 
 // --- fields ---
 
-bool TablePrivate::storedCell(int c, values::Stored* out) const {
-    if (editing() || cur < 0)
+bool TablePrivate::cellOf(int c, values::Stored* out) const {
+    if (editing()) {
+        *out = pending.cell(0, c);
+        return true;
+    }
+    if (cur < 0)
         return false;
     used[size_t(c)] = 1;
     if (rows.has(c)) {
@@ -239,10 +270,8 @@ bool TablePrivate::storedCell(int c, values::Stored* out) const {
 }
 
 QVariant TablePrivate::currentValue(int c) const {
-    if (editing())
-        return buf[size_t(c)];
     values::Stored cell;
-    if (!storedCell(c, &cell))
+    if (!cellOf(c, &cell))
         return QVariant();
     return values::decode(defs.fields[c].type, cell);
 }
@@ -274,6 +303,9 @@ void TablePrivate::prepareOrder() {
     deleteRow =
         sql::Statement(db, QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(names.rows(), rowidName),
                        ctx("Deleting a row of"));
+    storingContext = ctx("Storing a row of");
+    beginImmediate = sql::Statement(db, QStringLiteral("BEGIN IMMEDIATE"), storingContext);
+    commit = sql::Statement(db, QStringLiteral("COMMIT"), storingContext);
     updateRows.clear();
     peek.clear();
     used.assign(size_t(defs.fields.size()), 0);
@@ -306,9 +338,57 @@ void TablePrivate::beginWrite() {
         walMarked = false;
 }
 
+void TablePrivate::lockedByAnother() const {
+    throwError(ErrorCode::TableLocked,
+               QStringLiteral("The table '%1' is locked by another user").arg(title()));
+}
+
+void TablePrivate::beginWriteTransaction(const QString& context) {
+    connection::LockWait wait; // the turn and SQLite's lock within one wait
+    const bool turns = !memory();
+    if (turns)
+        while (!lock.takeTurn()) {
+            if (wait.expired())
+                lockedByAnother();
+            wait.pause();
+        }
+    const int rc = sqlite3_step(beginImmediate.handle());
+    sqlite3_reset(beginImmediate.handle());
+    if (turns)
+        lock.giveTurn();
+    if (rc == SQLITE_DONE)
+        return;
+    if ((rc & 0xff) == SQLITE_BUSY)
+        lockedByAnother();
+    sql::fail(db, rc, context);
+}
+
+TablePrivate::WriteTransaction::WriteTransaction(TablePrivate& d, const QString& context)
+    : m_d(d), m_context(context) {
+    if (sqlite3_get_autocommit(d.db)) {
+        d.beginWriteTransaction(context);
+        m_own = true;
+    }
+}
+
+TablePrivate::WriteTransaction::~WriteTransaction() {
+    if (m_own && !m_done)
+        sqlite3_exec(m_d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TablePrivate::WriteTransaction::commit() {
+    if (m_own && !m_done) {
+        const int rc = sqlite3_step(m_d.commit.handle());
+        sqlite3_reset(m_d.commit.handle());
+        if (rc != SQLITE_DONE)
+            sql::fail(m_d.db, rc, m_context);
+    }
+    m_done = true;
+}
+
 void TablePrivate::dropChange() {
     const bool wasInsert = state == Table::State::Insert;
-    buf.clear();
+    pending.clear();
     changed.clear();
     modified = false;
     setState(Table::State::Browse);
@@ -348,6 +428,8 @@ void TablePrivate::closeAll() {
     order.reset();
     insertRow = sql::Statement();
     deleteRow = sql::Statement();
+    beginImmediate = sql::Statement();
+    commit = sql::Statement();
     updateRows.clear();
     fileDb.reset();
     db = nullptr;
@@ -359,7 +441,7 @@ void TablePrivate::closeAll() {
     full.clear();
     used.clear();
     cur = pos = count = -1;
-    buf.clear();
+    pending.clear();
     changed.clear();
     modified = false;
     eof = bof = true;

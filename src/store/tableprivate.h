@@ -10,6 +10,7 @@
 #include "store/sqlite.h"
 #include "store/table.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -26,9 +27,21 @@ public:
     Table* q;
     QString database;
     QString name;
+    QString titleText; // the name without ".DAT", for messages
     QString indexName;
     Table::OpenMode mode = Table::OpenMode::Shared;
     TableDefs defs;
+    // Field names callers used lately, kept with their positions: a caller names the same
+    // few fields for every row, and a name that shares its text with one kept here (the same
+    // constant) is found without comparing. A kept copy holds on to the text, so its memory
+    // cannot carry another name meanwhile (raw data included, by QString's rules for it).
+    struct NameSlot {
+        QString name;
+        int field = -1;
+    };
+    mutable std::array<NameSlot, 12> recentFields;
+    mutable size_t recentNext = 0; // the slot to fill next
+    mutable size_t recentHit = 0;  // the slot found last
 
     // open state
     connection::Handle fileDb; // file tables own their connection
@@ -45,6 +58,9 @@ public:
     mutable RowOrder order;
     sql::Statement insertRow;
     sql::Statement deleteRow;
+    sql::Statement beginImmediate; // prepared once: a post outside a lock runs them each time
+    sql::Statement commit;
+    QString storingContext; // the error context of a post, made once per open
     std::map<QByteArray, sql::Statement> updateRows; // by the fields a post writes
 
     // The cursor: its row is row `cur` of `rows`; cur is -1 when the table has no rows.
@@ -63,22 +79,37 @@ public:
     mutable std::vector<char> used;
     mutable RowWindow full;
 
-    // pending change
+    // pending change: one row with every field in its stored form, converted once when set;
+    // a new row becomes the cursor's window when it is stored, without being read back
     Table::State state = Table::State::Inactive;
-    std::vector<QVariant> buf;
-    std::vector<bool> changed; // fields set since edit() or append()
+    RowWindow pending;
+    std::string scratch;       // a value being converted
+    std::vector<char> changed; // fields set since edit() or append()
     bool modified = false;
     qint64 editRowid = 0;
 
     int disabled = 0;
     bool pendingReset = false;
+    // Connections to each signal, in the order of Table's signals.
+    enum Signal {
+        BeforeInsert,
+        NewRecord,
+        CurrentChanged,
+        RowsChanged,
+        FieldChanged,
+        StateChanged
+    };
+    std::array<int, 6> listeners{};
+    bool heard(Signal s) const { return listeners[size_t(s)] > 0; }
 
     // --- names and files ---
     bool memory() const;
     QString baseName() const;
     QString folder() const;
     QString datPath() const;
-    QString title() const { return baseName(); }
+    const QString& title() const { return titleText; }
+    void setName(const QString& n);
+    void setDefs(const TableDefs& d);
 
     // --- errors ---
     [[noreturn]] void throwError(int code, const QString& msg) const;
@@ -86,7 +117,21 @@ public:
     [[noreturn]] void rowDeleted() const; // the row to write is gone
     void requireOpen() const;
     void requireWritable() const;
-    int fieldPos(const QString& field) const;
+    // Position of a field by name; throws FieldNotFound. The name after the last one found is
+    // looked at here, the rest out of line.
+    int fieldPos(const QString& field) const {
+        size_t next = recentHit + 1;
+        if (next >= recentNext || next == recentFields.size())
+            next = 0;
+        const NameSlot& slot = recentFields[next];
+        if (slot.field >= 0 && slot.name.constData() == field.constData() &&
+            slot.name.size() == field.size()) {
+            recentHit = next;
+            return slot.field;
+        }
+        return findField(field);
+    }
+    int findField(const QString& field) const;
     QString ctx(const char* what) const;
     // Number of the memory table, throwing TableNotFound when there is none.
     int memoryTableId() const;
@@ -119,8 +164,10 @@ public:
     void reachedEnd(bool last);
 
     // --- fields ---
-    // The stored cell of the current row while browsing; null while editing or without row.
-    bool storedCell(int c, values::Stored* out) const;
+    // Stores a field's new value, already in its stored form, into the pending change.
+    void setField(int c, const values::Stored& v);
+    // The cell of the current row, or of the pending change; false when there is no row.
+    bool cellOf(int c, values::Stored* out) const;
     QVariant currentValue(int c) const;
 
     // --- writing ---
@@ -131,6 +178,28 @@ public:
     void beginWrite();
     sql::Statement& updateFor(const std::vector<int>& fields);
     void dropChange();
+    // Takes SQLite's write lock for a transaction; a file table's writer takes the writers'
+    // turn first (IdxLock::takeTurn). Throws TableLocked when another writer keeps it beyond
+    // the wait.
+    void beginWriteTransaction(const QString& context);
+    [[noreturn]] void lockedByAnother() const;
+
+    // One write: begins a transaction unless one is running (then joins it), rolls back when
+    // left without commit().
+    class WriteTransaction {
+    public:
+        WriteTransaction(TablePrivate& d, const QString& context);
+        ~WriteTransaction();
+        WriteTransaction(const WriteTransaction&) = delete;
+        WriteTransaction& operator=(const WriteTransaction&) = delete;
+        void commit();
+
+    private:
+        TablePrivate& m_d;
+        QString m_context;
+        bool m_own = false;
+        bool m_done = false;
+    };
 
     // --- opening ---
     // Opens a file connection for work: checked, locked, current format. wal tells whether

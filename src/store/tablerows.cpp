@@ -21,15 +21,19 @@ void Table::edit() {
     }
     // The latest stored values; a row deleted by another user keeps the values shown, and
     // its post then says what happened.
-    RowWindow latest;
-    const bool found = d->order.readRow(d->currentRowid(), latest);
-    const int n = int(d->defs.fields.size());
-    d->buf.assign(size_t(n), QVariant());
-    for (int c = 0; c < n; ++c)
-        d->buf[size_t(c)] =
-            found ? values::decode(d->defs.fields[c].type, latest.cell(0, c)) : d->currentValue(c);
-    d->changed.assign(size_t(n), false);
-    d->editRowid = d->currentRowid();
+    const qint64 rowid = d->currentRowid();
+    if (!d->order.readRow(rowid, d->pending)) {
+        const int n = int(d->defs.fields.size());
+        const bool whole = !d->full.isEmpty() && d->full.rowid(0) == rowid;
+        d->pending.blank(rowid, n);
+        for (int c = 0; c < n; ++c)
+            if (d->rows.has(c))
+                d->pending.setCell(c, d->rows.cell(d->cur, c));
+            else if (whole)
+                d->pending.setCell(c, d->full.cell(0, c));
+    }
+    d->changed.assign(d->defs.fields.size(), 0);
+    d->editRowid = rowid;
     d->modified = false;
     d->setState(State::Edit);
 }
@@ -37,14 +41,16 @@ void Table::edit() {
 void Table::append() {
     d->requireWritable();
     finishEdit();
-    emit beforeInsert();
-    d->buf.assign(size_t(d->defs.fields.size()), QVariant());
-    d->changed.assign(size_t(d->defs.fields.size()), false);
+    if (d->heard(TablePrivate::BeforeInsert))
+        emit beforeInsert();
+    d->pending.blank(0, int(d->defs.fields.size()));
+    d->changed.assign(d->defs.fields.size(), 0);
     d->modified = false;
     d->editRowid = 0;
     d->setState(State::Insert);
     d->notifyCurrent();
-    emit newRecord();
+    if (d->heard(TablePrivate::NewRecord))
+        emit newRecord();
 }
 
 void Table::insert() {
@@ -59,35 +65,31 @@ void Table::post() {
     d->beginWrite();
     const int n = int(d->defs.fields.size());
     const bool inserting = d->state == State::Insert;
-    // A new row is written whole; an edited one only in the fields set here, so what
-    // another user changed in other fields meanwhile stays.
-    std::vector<int> written;
-    for (int c = 0; c < n; ++c)
-        if (inserting || d->changed[size_t(c)])
-            written.push_back(c);
-    QVariantList stored;
-    for (int c : written)
-        stored << values::toStorage(d->defs.fields[c], d->buf[size_t(c)], d->title());
     qint64 rowid = d->editRowid;
     {
-        sql::Transaction t(d->db, d->ctx("Storing a row of"));
+        TablePrivate::WriteTransaction t(*d, d->storingContext);
         if (inserting) {
-            sql::Statement& st = d->insertRow;
-            st.reset();
+            sql::Statement& st = d->insertRow; // left reset by its last run; binds all
             for (int c = 0; c < n; ++c)
-                st.bind(c + 1, stored[c]);
+                d->pending.bind(0, c, st.handle(), c + 1);
             st.run();
             rowid = sqlite3_last_insert_rowid(d->db);
         } else {
+            // Only the fields set here are written, so what another user changed in other
+            // fields meanwhile stays.
+            std::vector<int> written;
+            for (int c = 0; c < n; ++c)
+                if (d->changed[size_t(c)])
+                    written.push_back(c);
             bool there = false;
             if (written.empty()) {
                 there = d->order.exists(rowid);
             } else {
                 sql::Statement& st = d->updateFor(written);
                 st.reset();
-                for (int i = 0; i < stored.size(); ++i)
-                    st.bind(i + 1, stored[i]);
-                st.bindInt(int(stored.size()) + 1, rowid);
+                for (size_t i = 0; i < written.size(); ++i)
+                    d->pending.bind(0, written[i], st.handle(), int(i) + 1);
+                st.bindInt(int(written.size()) + 1, rowid);
                 st.run();
                 there = sqlite3_changes(d->db) > 0;
             }
@@ -100,14 +102,23 @@ void Table::post() {
         }
         t.commit();
     }
-    d->buf.clear();
     d->changed.clear();
     d->modified = false;
-    d->setState(State::Browse);
-    if (inserting && d->count >= 0)
-        ++d->count;
-    if (!d->moveToRow(rowid))
-        d->moveToFirst();
+    if (inserting) {
+        // The row is stored as it was posted: it becomes the current row without a read, and
+        // a move from it reads on from its key.
+        if (d->count >= 0)
+            ++d->count;
+        d->pending.setRowid(0, rowid);
+        d->setWindow(d->pending, 0, -1);
+        d->pending.clear();
+        d->setState(State::Browse);
+    } else {
+        d->pending.clear();
+        d->setState(State::Browse);
+        if (!d->moveToRow(rowid))
+            d->moveToFirst();
+    }
     d->notifyRows();
     d->notifyCurrent();
 }
@@ -142,7 +153,7 @@ void Table::remove() {
                       QStringLiteral("The table '%1' has no row to delete").arg(d->title()));
     const RowKey key = d->order.keyOf(d->rows, d->cur);
     {
-        sql::Transaction t(d->db, d->ctx("Deleting a row of"));
+        TablePrivate::WriteTransaction t(*d, d->ctx("Deleting a row of"));
         sql::Statement& st = d->deleteRow;
         st.reset();
         st.bindInt(1, key.rowid);
@@ -181,13 +192,8 @@ bool Table::hasField(const QString& name) const {
 
 bool Table::isNull(const QString& field) const {
     const int c = d->fieldPos(field);
-    if (!d->open)
-        return true;
     values::Stored cell;
-    if (d->storedCell(c, &cell))
-        return cell.type == SQLITE_NULL;
-    const QVariant v = d->currentValue(c);
-    return !v.isValid() || v.isNull();
+    return !d->open || !d->cellOf(c, &cell) || cell.type == SQLITE_NULL;
 }
 
 QVariant Table::value(const QString& field) const {
@@ -200,29 +206,39 @@ QVariant Table::value(const QString& field) const {
 QString Table::text(const QString& field) const {
     const int c = d->fieldPos(field);
     values::Stored cell;
-    if (d->open && d->storedCell(c, &cell))
+    if (d->open && d->cellOf(c, &cell))
         return values::textOf(d->defs.fields[c].type, cell);
-    return values::textOf(value(field));
+    return QString(QLatin1String(""));
 }
 
 int Table::integer(const QString& field) const {
     const int c = d->fieldPos(field);
     values::Stored cell;
-    if (d->open && d->storedCell(c, &cell))
+    if (d->open && d->cellOf(c, &cell))
         return values::integerOf(d->defs.fields[c].type, cell);
-    return values::integerOf(value(field));
+    return 0;
 }
 
 QDate Table::date(const QString& field) const {
     const int c = d->fieldPos(field);
     values::Stored cell;
-    if (d->open && d->storedCell(c, &cell))
+    if (d->open && d->cellOf(c, &cell))
         return values::dateOf(d->defs.fields[c].type, cell);
-    return values::dateOf(value(field));
+    return QDate();
 }
 
 bool Table::boolean(const QString& field) const {
     return value(field).toBool();
+}
+
+void TablePrivate::setField(int c, const values::Stored& v) {
+    pending.setCell(c, v);
+    changed[size_t(c)] = 1;
+    modified = true;
+    if (disabled > 0)
+        pendingReset = true;
+    else if (heard(FieldChanged))
+        emit q->fieldChanged(defs.fields[c].name);
 }
 
 void Table::setValue(const QString& field, const QVariant& value) {
@@ -230,15 +246,35 @@ void Table::setValue(const QString& field, const QVariant& value) {
     if (!d->editing())
         d->throwError(ErrorCode::NotEditing,
                       QStringLiteral("The table '%1' is not being edited").arg(d->title()));
-    const FieldDef& f = d->defs.fields[c];
-    const QVariant stored = values::toStorage(f, value, d->title());
-    d->buf[size_t(c)] = values::fromStorage(f.type, stored);
-    d->changed[size_t(c)] = true;
-    d->modified = true;
-    if (d->disabled > 0)
-        d->pendingReset = true;
-    else
-        emit fieldChanged(f.name);
+    d->setField(c, values::encode(std::as_const(d->defs).fields[c], value, d->title(), d->scratch));
+}
+
+// The typed setters take the common case (the field of the value's own type) straight to its
+// stored form, and leave every other to setValue's conversions.
+void Table::setText(const QString& field, const QString& value) {
+    const int c = d->fieldPos(field);
+    const FieldDef& f = std::as_const(d->defs).fields[c];
+    if (!d->editing() || (f.type != FieldType::Text && f.type != FieldType::Memo))
+        return setValue(field, value);
+    d->setField(c, values::encodeText(f, value, d->title(), d->scratch));
+}
+
+void Table::setInteger(const QString& field, int value) {
+    const int c = d->fieldPos(field);
+    if (!d->editing() || std::as_const(d->defs).fields[c].type != FieldType::Integer)
+        return setValue(field, value);
+    values::Stored cell;
+    cell.type = SQLITE_INTEGER;
+    cell.i = value;
+    d->setField(c, cell);
+}
+
+void Table::setDate(const QString& field, QDate value) {
+    const int c = d->fieldPos(field);
+    const FieldDef& f = std::as_const(d->defs).fields[c];
+    if (!d->editing() || f.type != FieldType::Date)
+        return setValue(field, value);
+    d->setField(c, values::encodeDate(f, value, d->title(), d->scratch));
 }
 
 void Table::clear(const QString& field) {

@@ -2,6 +2,9 @@
 
 #include "store/errors.h"
 
+#include <QStringEncoder>
+#include <string>
+
 namespace korvex::store::values {
 
 namespace {
@@ -30,35 +33,131 @@ QDate parseIsoDate(const char* s, int len) {
     return QDate(v[0], v[1], v[2]); // invalid days give an invalid date
 }
 
+namespace {
+
+// yyyy-MM-dd into out (10 characters) for years 1 to 9999; false for any other year. The
+// calendar date comes straight from the day number (the Gregorian calendar, as QDate's), which
+// costs a fraction of asking QDate for it.
+bool writeIsoDate(QDate date, char* out) {
+    constexpr qint64 JulianDayOf0000_03_01 = 1721120;
+    const qint64 z = date.toJulianDay() - JulianDayOf0000_03_01; // days since 0000-03-01
+    if (z < 0 || z >= 146097 * 25)                               // not in years 1 to 9999
+        return false;
+    const int era = int(z / 146097); // 400-year cycles
+    const int doe = int(z % 146097);
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153; // months from March
+    const int day = doy - (153 * mp + 2) / 5 + 1;
+    const int m = mp < 10 ? mp + 3 : mp - 9;
+    const int y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    if (y < 1 || y > 9999)
+        return false;
+    out[0] = char('0' + y / 1000);
+    out[1] = char('0' + y / 100 % 10);
+    out[2] = char('0' + y / 10 % 10);
+    out[3] = char('0' + y % 10);
+    out[4] = '-';
+    out[5] = char('0' + m / 10);
+    out[6] = char('0' + m % 10);
+    out[7] = '-';
+    out[8] = char('0' + day / 10);
+    out[9] = char('0' + day % 10);
+    return true;
+}
+
+Stored integerCell(qint64 n) {
+    Stored s;
+    s.type = SQLITE_INTEGER;
+    s.i = n;
+    return s;
+}
+
+Stored textCell(const std::string& bytes) {
+    Stored s;
+    s.type = SQLITE_TEXT;
+    s.bytes = bytes.data();
+    s.len = int(bytes.size());
+    return s;
+}
+
+// s in UTF-8 into out, reusing its memory. Plain ASCII, the usual text, is copied as it is.
+void utf8Into(const QString& s, std::string& out) {
+    const qsizetype n = s.size();
+    out.resize(size_t(n));
+    const QChar* u = s.constData();
+    qsizetype i = 0;
+    for (; i < n && u[i].unicode() < 0x80; ++i)
+        out[size_t(i)] = char(u[i].unicode());
+    if (i == n)
+        return;
+    static thread_local QStringEncoder utf8(QStringEncoder::Utf8,
+                                            QStringConverter::Flag::Stateless);
+    out.resize(size_t(utf8.requiredSpace(s.size())));
+    const char* end = utf8.appendToBuffer(out.data(), s);
+    out.resize(size_t(end - out.data()));
+}
+
+} // namespace
+
 QString isoDate(QDate d) {
+    char text[10];
+    if (d.isValid() && writeIsoDate(d, text))
+        return QString::fromLatin1(text, 10);
     return d.toString(Qt::ISODate);
 }
 
-QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName) {
-    if (!value.isValid() || value.isNull())
-        return QVariant();
+Stored encodeText(const FieldDef& f, const QString& text, const QString& tableName,
+                  std::string& scratch) {
+    if (text.isEmpty())
+        return Stored();
+    if (f.type == FieldType::Text && f.size > 0 && text.size() > f.size)
+        invalid(f, tableName, QStringLiteral("the text is longer than %1 characters").arg(f.size));
+    utf8Into(text, scratch);
+    return textCell(scratch);
+}
+
+Stored encodeDate(const FieldDef& f, QDate date, const QString& tableName, std::string& scratch) {
+    if (!date.isValid())
+        return Stored(); // the null date clears the field
+    scratch.resize(10);
+    if (!writeIsoDate(date, scratch.data()))
+        invalid(f, tableName, QStringLiteral("the year is out of range"));
+    return textCell(scratch);
+}
+
+Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName,
+              std::string& scratch) {
     const int tid = value.typeId();
+    // What a row is mostly filled with, read straight from the QVariant: appends of many rows
+    // spend their time here.
+    const bool textField = f.type == FieldType::Text || f.type == FieldType::Memo;
+    if (tid == QMetaType::QString && textField)
+        return encodeText(f, *static_cast<const QString*>(value.constData()), tableName, scratch);
+    if (tid == QMetaType::QDate && f.type == FieldType::Date)
+        return encodeDate(f, *static_cast<const QDate*>(value.constData()), tableName, scratch);
+    if (tid == QMetaType::Int && f.type == FieldType::Integer)
+        return integerCell(*static_cast<const int*>(value.constData()));
+
+    if (!value.isValid() || value.isNull())
+        return Stored();
     const bool isText = tid == QMetaType::QString || tid == QMetaType::QByteArray;
-    if (isText && value.toString().isEmpty())
-        return QVariant();
+    const QString text = isText ? value.toString() : QString();
+    if (isText && text.isEmpty())
+        return Stored();
     switch (f.type) {
     case FieldType::Text:
     case FieldType::Memo: {
-        QString s;
-        if (tid == QMetaType::QDate)
-            s = isoDate(value.toDate());
-        else
-            s = value.toString();
-        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
-            invalid(f, tableName,
-                    QStringLiteral("the text is longer than %1 characters").arg(f.size));
-        return s;
+        const QString s = tid == QMetaType::QDate ? isoDate(value.toDate())
+                          : isText                ? text
+                                                  : value.toString();
+        return encodeText(f, s, tableName, scratch);
     }
     case FieldType::Integer: {
         bool ok = false;
         qint64 n = 0;
         if (isText) {
-            n = value.toString().trimmed().toLongLong(&ok);
+            n = text.trimmed().toLongLong(&ok);
         } else if (tid == QMetaType::Double || tid == QMetaType::Float) {
             const double dv = value.toDouble();
             ok = dv == double(qint64(dv));
@@ -73,7 +172,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
                     QStringLiteral("'%1' is not a whole number").arg(value.toString()));
         if (n < INT32_MIN || n > INT32_MAX)
             invalid(f, tableName, QStringLiteral("%1 is out of range").arg(n));
-        return n;
+        return integerCell(n);
     }
     case FieldType::Date: {
         QDate d;
@@ -82,7 +181,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         else if (tid == QMetaType::QDateTime)
             d = value.toDateTime().date();
         else if (isText) {
-            const QByteArray u = value.toString().trimmed().toUtf8();
+            const QByteArray u = text.trimmed().toUtf8();
             d = parseIsoDate(u.constData(), int(u.size()));
             if (!d.isValid())
                 invalid(f, tableName,
@@ -90,21 +189,17 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         } else {
             invalid(f, tableName, QStringLiteral("'%1' is not a date").arg(value.toString()));
         }
-        if (!d.isValid())
-            return QVariant(); // the null date clears the field
-        if (d.year() < 1 || d.year() > 9999)
-            invalid(f, tableName, QStringLiteral("the year is out of range"));
-        return isoDate(d);
+        return encodeDate(f, d, tableName, scratch);
     }
     case FieldType::Boolean: {
         if (tid == QMetaType::Bool)
-            return qint64(value.toBool() ? 1 : 0);
+            return integerCell(value.toBool() ? 1 : 0);
         if (isText) {
-            const QString s = value.toString().trimmed().toLower();
+            const QString s = text.trimmed().toLower();
             if (s == QLatin1String("true") || s == QLatin1String("1") || s == QLatin1String("yes"))
-                return qint64(1);
+                return integerCell(1);
             if (s == QLatin1String("false") || s == QLatin1String("0") || s == QLatin1String("no"))
-                return qint64(0);
+                return integerCell(0);
             invalid(f, tableName, QStringLiteral("'%1' is not true or false").arg(s));
         }
         bool ok = false;
@@ -112,9 +207,19 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         if (!ok)
             invalid(f, tableName,
                     QStringLiteral("'%1' is not true or false").arg(value.toString()));
-        return qint64(n != 0 ? 1 : 0);
+        return integerCell(n != 0 ? 1 : 0);
     }
     }
+    return Stored();
+}
+
+QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName) {
+    std::string scratch;
+    const Stored s = encode(f, value, tableName, scratch);
+    if (s.type == SQLITE_INTEGER)
+        return QVariant(s.i);
+    if (s.type == SQLITE_TEXT)
+        return QVariant(QString::fromUtf8(s.bytes, s.len));
     return QVariant();
 }
 
@@ -233,26 +338,6 @@ bool typeFromWord(const QString& word, FieldType* t) {
             return true;
         }
     return false;
-}
-
-QVariant fromStorage(FieldType type, const QVariant& stored) {
-    if (!stored.isValid() || stored.isNull())
-        return QVariant();
-    switch (type) {
-    case FieldType::Integer:
-        return QVariant(stored.toInt());
-    case FieldType::Boolean:
-        return QVariant(stored.toLongLong() != 0);
-    case FieldType::Date: {
-        const QByteArray u = stored.toString().toUtf8();
-        const QDate d = parseIsoDate(u.constData(), int(u.size()));
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case FieldType::Text:
-    case FieldType::Memo:
-        break;
-    }
-    return QVariant(stored.toString());
 }
 
 } // namespace korvex::store::values

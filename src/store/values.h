@@ -7,13 +7,9 @@
 #include <QDate>
 #include <QVariant>
 #include <sqlite3.h>
+#include <string>
 
 namespace korvex::store::values {
-
-// The stored form of value for field f: null, qint64 (Integer, Boolean) or QString (Text,
-// Memo, Date as yyyy-MM-dd). Throws InvalidValue for a text that is not a whole number or a
-// date, or that is longer than the field.
-QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName);
 
 // One column of a row as SQLite gave it. Text and blob bytes are not copied (a real number
 // carries SQLite's text of it too); they live as long as whatever holds the row.
@@ -24,6 +20,18 @@ struct Stored {
     const char* bytes = nullptr;
     int len = 0;
 };
+
+// The stored form of value for field f: null, an integer (Integer, Boolean) or UTF-8 text
+// (Text, Memo, Date as yyyy-MM-dd), the text held in scratch. Throws InvalidValue for a text
+// that is not a whole number or a date, or that is longer than the field.
+Stored encode(const FieldDef& f, const QVariant& value, const QString& tableName,
+              std::string& scratch);
+// The same for a text into a Text or Memo field, and a date into a Date field.
+Stored encodeText(const FieldDef& f, const QString& text, const QString& tableName,
+                  std::string& scratch);
+Stored encodeDate(const FieldDef& f, QDate date, const QString& tableName, std::string& scratch);
+// The same as a QVariant: null, qint64 or QString.
+QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tableName);
 
 // The caller's form of a stored column: null QVariant, int, QString, QDate or bool.
 QVariant decode(FieldType type, const Stored& v);
@@ -45,8 +53,5 @@ QString isoDate(QDate d);
 
 QString typeWord(FieldType t);
 bool typeFromWord(const QString& word, FieldType* t);
-
-// The caller's form of a stored value (see toStorage).
-QVariant fromStorage(FieldType type, const QVariant& stored);
 
 } // namespace korvex::store::values

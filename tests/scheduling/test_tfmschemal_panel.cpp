@@ -416,6 +416,34 @@ TEST_F(OccurrencePanel, ABarWhoseRowHasGoneGivesTheSearchError) {
     EXPECT_FALSE(panel()->isVisible());
 }
 
+// Another instance deletes the occurrence while the panel has it open: Save says so, the
+// panel goes and the chart is rebuilt without its bar.
+TEST_F(OccurrencePanel, SaveOnAnOccurrenceDeletedMeanwhileRebuildsTheChart) {
+    clickBar("Pumps", June);
+    retype("dbedVaraktighet", "3");
+    {
+        store::Table other;
+        other.setDatabaseName(databases());
+        other.setTableName("Schedule");
+        other.setIndexName("EventStart");
+        other.open();
+        ASSERT_TRUE(other.findKey({"Pumps", June}));
+        other.remove();
+    }
+    press("btnSpara");
+    EXPECT_EQ(dialogs.last(Kind::Error), "The row was deleted by another user (table 'Schedule')");
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_EQ(barIndex("Pumps", June), -1);
+    EXPECT_EQ(model().barCount(), 3);
+    EXPECT_EQ(storedRows().size(), 3u);
+
+    const int errors = dialogs.count(Kind::Error);
+    clickBar("Pumps", August);
+    EXPECT_EQ(dialogs.count(Kind::Error), errors);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(DbEdit::textToDate(field("dbedStartdatum")->text()), August);
+}
+
 TEST_F(OccurrencePanel, ChecklistPickerWritesTheListNameIntoTheRow) {
     clickBar("Pumps", June);
     QTest::mouseClick(find<QWidget>("lbStar2"), Qt::LeftButton);

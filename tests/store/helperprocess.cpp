@@ -41,6 +41,7 @@ QString HelperProcess::waitFor(const QString& prefix) {
 
 void HelperProcess::tell() {
     m_proc.write("\n");
+    m_proc.waitForBytesWritten(); // now, not when the helper is next read from
 }
 
 void HelperProcess::kill() {

@@ -5,7 +5,10 @@
 
 #include "store/errors.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace korvex::store;
 using korvex::test::HelperProcess;
@@ -98,6 +101,34 @@ TEST_F(ScheduleFolder, WriteLockHeldBrieflyIsWaitedFor) {
     t.refresh();
     EXPECT_EQ(t.recordCount(), 2);
     EXPECT_TRUE(t.locate("Event", "Locked"));
+}
+
+// Two writers saving series back to back, with no pause in between: the one that waits gets
+// the next turn, so both get on and neither is refused.
+TEST_F(ScheduleFolder, WritersSavingBackToBackTakeTurns) {
+    std::vector<std::unique_ptr<HelperProcess>> writers;
+    for (const char* name : {"A", "B"}) {
+        writers.push_back(std::make_unique<HelperProcess>(
+            QStringList{"series", folder.path(), tables::Schedule, name, "2000"}));
+        ASSERT_EQ(writers.back()->readLine(), "READY");
+    }
+    for (auto& w : writers)
+        w->tell();
+    int total = 0;
+    std::vector<int> saved;
+    for (auto& w : writers) {
+        const QStringList done = w->waitFor("SAVED").split(QLatin1Char(' '));
+        ASSERT_EQ(done.size(), 4) << w->lastLine().toStdString();
+        EXPECT_EQ(done[3], "0") << "refused series";
+        saved.push_back(done[1].toInt());
+        total += saved.back();
+    }
+    // Turns alternate: only the start and the end of the two runs differ.
+    EXPECT_GE(std::min(saved[0], saved[1]), 3);
+    EXPECT_GE(2 * std::min(saved[0], saved[1]), std::max(saved[0], saved[1]));
+    Table t;
+    openSchedule(t);
+    EXPECT_EQ(t.recordCount(), total * 99);
 }
 
 // A row that another process deletes or changes while this one edits it.

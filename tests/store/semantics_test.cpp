@@ -3,9 +3,12 @@
 #include "fixtures.h"
 
 #include "store/errors.h"
+#include "store/guards.h"
+#include "store/values.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace korvex::store;
 using korvex::test::ScheduleFolder;
@@ -159,6 +162,86 @@ TEST_F(ScheduleTable, PostKeepsCursorOnPostedRow) {
     EXPECT_EQ(walk(t, "Event"), QStringList({"Alarm", "Alarm", "Boiler", "Pumps", "Pumps"}));
 }
 
+// A stored new row is the current row as it was posted, in its place in the index order,
+// with or without the write lock.
+class NewRow : public ScheduleTable, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewRow, IsCurrentInIndexOrderWithItsValues) {
+    Table t;
+    openSchedule(t);
+    if (GetParam())
+        t.lockTable();
+    t.append();
+    t.setValue("Event", "Boiler");
+    t.setValue("Start date", QDate(2024, 1, 1));
+    t.setValue("Checklist", QString::fromUtf8("Ångpannor ✓"));
+    t.setValue("Duration", "2");
+    t.post();
+    const auto expectBoiler = [](Table& h) {
+        EXPECT_EQ(h.text("Event"), "Boiler");
+        EXPECT_EQ(h.value("Start date"), QVariant(QDate(2024, 1, 1)));
+        EXPECT_EQ(h.text("Checklist"), QString::fromUtf8("Ångpannor ✓"));
+        EXPECT_EQ(h.value("Duration"), QVariant(2));
+        EXPECT_TRUE(h.isNull("Finished"));
+    };
+    expectBoiler(t);
+    EXPECT_EQ(t.recNo(), 3);
+    const Table::Bookmark added = t.bookmark();
+    t.prior();
+    EXPECT_EQ(t.text("Start date"), "2024-05-01"); // the last Alarm
+    t.next();
+    t.next();
+    EXPECT_EQ(t.text("Event"), "Pumps");
+    EXPECT_EQ(t.text("Start date"), "2024-01-01");
+    t.gotoBookmark(added);
+    expectBoiler(t);
+    t.unlockTable();
+    Table other;
+    openSchedule(other);
+    ASSERT_TRUE(other.findKey({"Boiler"}));
+    expectBoiler(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locked, NewRow, ::testing::Bool());
+
+// The guards undo on every way out: locked work that fails leaves nothing, views get one
+// reset; locked work inside locked work leaves the lock to the outer work.
+TEST_F(ScheduleTable, GuardsUndoWorkThatFails) {
+    Table t;
+    openSchedule(t);
+    int resets = 0;
+    QObject::connect(&t, &Table::rowsChanged, [&] { ++resets; });
+    try {
+        ControlsDisabled quiet(t);
+        LockedWork work(t);
+        addOccurrence(t, "Half", QDate(2030, 1, 1));
+        {
+            LockedWork inner(t);
+            addOccurrence(t, "Inner", QDate(2030, 1, 2));
+            inner.commit();
+        }
+        EXPECT_TRUE(t.isLocked());
+        t.edit();
+        t.setValue("Duration", "x"); // fails
+        work.commit();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::InvalidValue);
+    }
+    EXPECT_FALSE(t.isLocked());
+    EXPECT_FALSE(t.controlsDisabled());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_FALSE(t.locate("Event", "Half"));
+    {
+        LockedWork work(t);
+        addOccurrence(t, "Whole", QDate(2030, 1, 1));
+        work.commit();
+    }
+    Table other;
+    openSchedule(other);
+    EXPECT_TRUE(other.locate("Event", "Whole"));
+}
+
 TEST_F(ScheduleTable, MovePostsChangedRowAndDropsUnchangedNewRow) {
     Table t;
     openSchedule(t);
@@ -215,6 +298,65 @@ TEST_F(ScheduleTable, InvalidValuesChangeNothing) {
     t.post();
     EXPECT_EQ(t.integer("Duration"), 12);
     EXPECT_EQ(t.date("Finished"), QDate(2024, 6, 30));
+}
+
+// The typed setters store what setValue stores, in fields of their own type and of others,
+// errors included.
+TEST_F(ScheduleTable, TypedSettersStoreWhatSetValueStores) {
+    Table t;
+    openSchedule(t);
+    t.first();
+    t.edit();
+    const auto outcome = [&](const char* field, const std::function<void()>& set) {
+        try {
+            set();
+            return QStringLiteral("stored '%1'").arg(t.text(field));
+        } catch (const DbError& e) {
+            return QStringLiteral("error %1").arg(e.code());
+        }
+    };
+    const std::initializer_list<std::pair<const char*, QVariant>> cases = {
+        {"Event", "Boiler"},
+        {"Event", QString::fromUtf8("Värmeväxlare ✓")},
+        {"Event", QString(51, QLatin1Char('x'))},
+        {"Event", ""},
+        {"Event", 5},
+        {"Checklist", QDate(2024, 1, 2)},
+        {"Duration", 7},
+        {"Duration", " 12 "},
+        {"Duration", "12a"},
+        {"Duration", QDate(2024, 1, 2)},
+        {"Start date", QDate(2024, 2, 29)},
+        {"Start date", QDate(1, 1, 1)},
+        {"Start date", QDate(9999, 12, 31)},
+        {"Start date", QDate(10000, 1, 1)},
+        {"Start date", QDate()},
+        {"Start date", "2024-03-01"},
+        {"Start date", 3},
+    };
+    for (const auto& [field, value] : cases) {
+        const QString plain = outcome(field, [&] { t.setValue(field, value); });
+        const QString typed = outcome(field, [&] {
+            if (value.typeId() == QMetaType::QDate)
+                t.setDate(field, value.toDate());
+            else if (value.typeId() == QMetaType::Int)
+                t.setInteger(field, value.toInt());
+            else
+                t.setText(field, value.toString());
+        });
+        EXPECT_EQ(typed, plain) << field << " " << value.toString().toStdString();
+    }
+}
+
+TEST(Values, DatesAreWrittenAsQtWritesThem) {
+    for (qint64 jd = QDate(1, 1, 1).toJulianDay(); jd <= QDate(9999, 12, 31).toJulianDay();
+         jd += 17) {
+        const QDate d = QDate::fromJulianDay(jd);
+        ASSERT_EQ(values::isoDate(d), d.toString(Qt::ISODate)) << jd;
+    }
+    for (const QDate& d : {QDate(2000, 2, 29), QDate(1900, 2, 28), QDate(1900, 3, 1),
+                           QDate(1600, 2, 29), QDate(0, 12, 31), QDate(10000, 1, 1)})
+        EXPECT_EQ(values::isoDate(d), d.toString(Qt::ISODate));
 }
 
 TEST_F(ScheduleTable, RemoveMovesToNextRow) {
@@ -328,6 +470,45 @@ TEST(MemoryTables, OutliveHandlesAndTemplateBuildEmpties) {
     second.open();
     EXPECT_EQ(second.recordCount(), 0);
     EXPECT_TRUE(second.isMemory());
+}
+
+// Emptied through an open handle that stood on a later row, the handle starts afresh: it
+// keeps nothing of where it stood, and each row of a new fill is current at its own place.
+TEST(MemoryTables, EmptiedOnALaterRowStartsAfresh) {
+    Table t;
+    t.setDatabaseName("Memory");
+    t.setTableName("Refilled");
+    t.setDefs(layouts::scheduleTemp());
+    t.createTable();
+    t.setIndexName(tables::EventStart);
+    t.open();
+    const auto fill = [&](int rows) {
+        LockedWork work(t);
+        for (int i = 0; i < rows; ++i) {
+            t.append();
+            t.setValue("Event", QStringLiteral("Event %1").arg(i, 3, 10, QLatin1Char('0')));
+            t.post();
+            EXPECT_EQ(t.recNo(), i + 1);
+            EXPECT_FALSE(t.eof() || t.bof());
+        }
+        work.commit();
+    };
+    fill(300); // more than one window of rows
+    t.last();
+    t.prior();
+    ASSERT_EQ(t.recNo(), 299);
+    t.emptyTable();
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_EQ(t.recNo(), 0);
+    fill(300);
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.text("Event"), "Event 299");
+    EXPECT_EQ(t.recordCount(), 300);
+    t.first();
+    EXPECT_EQ(t.text("Event"), "Event 000");
 }
 
 TEST(MemoryTables, NamesNeverReachSql) {

@@ -7,12 +7,16 @@
 //   store_helper delete FOLDER TABLE EVENT   delete the first row of the event, "DELETED"
 //   store_helper change FOLDER TABLE EVENT FIELD VALUE
 //                                            set a field of the event's first row, "CHANGED"
+//   store_helper series FOLDER TABLE NAME MS "READY", then after a line saves 99-row series
+//                                            back to back for MS milliseconds, each under
+//                                            lockTable; "SAVED n REFUSED r" at the end
 
 #include "store/catalogue.h"
 #include "store/errors.h"
 #include "store/table.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
 #include <iostream>
@@ -121,6 +125,37 @@ int run(const QStringList& a) {
             t.post();
             say(QStringLiteral("CHANGED"));
         }
+        waitForLine();
+        return 0;
+    }
+    if (cmd == QLatin1String("series")) {
+        Table t;
+        openOn(t, a.value(1), a.value(2), Table::OpenMode::Shared);
+        say(QStringLiteral("READY"));
+        waitForLine();
+        QElapsedTimer clock;
+        clock.start();
+        int saved = 0, refused = 0;
+        while (clock.elapsed() < a.value(4).toInt()) {
+            try {
+                t.lockTable();
+                for (int o = 0; o < 99; ++o) {
+                    t.append();
+                    t.setValue(QStringLiteral("Event"),
+                               QStringLiteral("%1 %2").arg(a.value(3), QString::number(saved)));
+                    t.setValue(QStringLiteral("Start date"), QDate(2024, 1, 1).addDays(o));
+                    t.post();
+                }
+                t.unlockTable();
+                ++saved;
+            } catch (const DbError& e) {
+                if (e.code() != ErrorCode::TableLocked)
+                    throw;
+                ++refused;
+            }
+        }
+        say(QStringLiteral("SAVED %1 REFUSED %2")
+                .arg(QString::number(saved), QString::number(refused)));
         waitForLine();
         return 0;
     }

@@ -36,12 +36,7 @@ void ReportGenerator::start() {
             m_holdsTable = true;
             table->disableControls();
             // A pending change is stored first (an unchanged new row dropped), as any move does.
-            if (table->state() != store::Table::State::Browse) {
-                if (table->isModified())
-                    table->post();
-                else
-                    table->cancel();
-            }
+            table->finishEdit();
             m_bookmark = table->bookmark();
             table->first();
             m_total = table->recordCount();

@@ -105,6 +105,15 @@ sql::Statement& RowOrder::statement(const QString& sql) {
     return it->second;
 }
 
+// "k0 IS ? AND ... k(j-1) IS ? AND " for every j from 0 to the number of key fields: the
+// conditions that hold the first j key fields equal.
+std::vector<QString> RowOrder::equalPrefixes() const {
+    std::vector<QString> prefixes{QString()};
+    for (const QString& k : m_keys)
+        prefixes.push_back(prefixes.back() + k + QStringLiteral(" IS ? AND "));
+    return prefixes;
+}
+
 // The rows after (x0..xk-1, r) in the order (k0..kk-1, rowid) are, in order: those equal in
 // every key field with a larger row number, then those equal in all but the last key field
 // and larger in it, and so on up to those larger in the first key field. Each of these runs is
@@ -112,12 +121,8 @@ sql::Statement& RowOrder::statement(const QString& sql) {
 // nothing is smaller than NULL.
 std::vector<RowOrder::Stage> RowOrder::stagesAfter(const RowKey& key, bool inclusive) const {
     std::vector<Stage> out;
-    QString prefix;
-    std::vector<QString> prefixes;
-    for (const QString& k : m_keys) {
-        prefixes.push_back(prefix);
-        prefix += k + QStringLiteral(" IS ? AND ");
-    }
+    const std::vector<QString> prefixes = equalPrefixes();
+    const QString& prefix = prefixes.back();
     out.push_back({prefix + m_rowid + (inclusive ? QStringLiteral(">=?") : QStringLiteral(">?")),
                    int(m_keys.size()), 2});
     for (int j = int(m_keys.size()) - 1; j >= 0; --j) {
@@ -131,12 +136,8 @@ std::vector<RowOrder::Stage> RowOrder::stagesAfter(const RowKey& key, bool inclu
 
 std::vector<RowOrder::Stage> RowOrder::stagesBefore(const RowKey& key) const {
     std::vector<Stage> out;
-    QString prefix;
-    std::vector<QString> prefixes;
-    for (const QString& k : m_keys) {
-        prefixes.push_back(prefix);
-        prefix += k + QStringLiteral(" IS ? AND ");
-    }
+    const std::vector<QString> prefixes = equalPrefixes();
+    const QString& prefix = prefixes.back();
     out.push_back({prefix + m_rowid + QStringLiteral("<?"), int(m_keys.size()), 2});
     for (int j = int(m_keys.size()) - 1; j >= 0; --j) {
         if (key.values[size_t(j)].type == SQLITE_NULL)

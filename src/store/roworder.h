@@ -54,6 +54,7 @@ private:
         int prefix;   // key values bound as equal, from the first
         int boundary; // 0: nothing more, 1: the next key value, 2: the row number
     };
+    std::vector<QString> equalPrefixes() const;
     std::vector<Stage> stagesAfter(const RowKey& key, bool inclusive) const;
     std::vector<Stage> stagesBefore(const RowKey& key) const;
     sql::Statement& statement(const QString& sql);

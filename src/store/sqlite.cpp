@@ -2,7 +2,34 @@
 
 #include "store/errors.h"
 
+#include <cerrno>
+
 namespace korvex::store::sql {
+
+namespace {
+
+// SQLite reports a write that finds no room as SQLITE_FULL only when it ran short or the
+// system said ENOSPC; a quota or a file size limit comes as a plain I/O error, whose system
+// error tells the cause.
+bool noRoom(int systemError) {
+#ifdef _WIN32
+    return systemError == 112 || systemError == 39; // ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL
+#else
+    return systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG;
+#endif
+}
+
+// The system error behind a failed call. SQLite's copy of errno is often gone by the time
+// the call returns (the rollback made calls of its own); the database file keeps the error of
+// its last failed write.
+int systemErrorOf(sqlite3* db) {
+    int error = sqlite3_system_errno(db);
+    if (error == 0)
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    return error;
+}
+
+} // namespace
 
 int errorCodeFor(int rc) {
     switch (rc & 0xff) {
@@ -53,7 +80,9 @@ static QString describe(int code) {
 }
 
 void fail(sqlite3* db, int rc, const QString& context) {
-    const int code = errorCodeFor(rc);
+    int code = errorCodeFor(rc);
+    if (code == ErrorCode::IoError && db && noRoom(systemErrorOf(db)))
+        code = ErrorCode::DiskFull;
     QString detail =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const QString plain = describe(code);

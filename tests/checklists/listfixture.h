@@ -3,6 +3,7 @@
 #include "checklists/checklistsession.h"
 #include "checklists/listfields.h"
 #include "store/catalogue.h"
+#include "store/guards.h"
 #include "store/table.h"
 #include "testfolder.h"
 
@@ -34,6 +35,7 @@ protected:
         store::Table t;
         t.setTableName(path);
         t.open();
+        store::LockedWork work(t); // one transaction, however many rows
         for (int i = 0; i < objects.size(); ++i) {
             t.append();
             t.setValue(f::Key, i + 1);
@@ -41,6 +43,7 @@ protected:
             t.setValue(f::Check, QStringLiteral("check ") + objects[i]);
             t.post();
         }
+        work.commit();
     }
 
     // "Key:Object" of every row of a table in its current order; the cursor ends on the row it

@@ -3,28 +3,14 @@
 
 #include "fixtures.h"
 #include "helperprocess.h"
-
-#include <QFile>
-#include <sqlite3.h>
+#include "integrity.h"
 
 using namespace korvex::store;
 using korvex::test::HelperProcess;
+using korvex::test::integrityCheck;
 using korvex::test::ScheduleFolder;
 
 namespace {
-
-QString integrity(const QString& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
-    QString out = sqlite3_step(s) == SQLITE_ROW
-                      ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)))
-                      : QStringLiteral("no answer");
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
-}
 
 TEST_F(ScheduleFolder, KilledDuringPostsKeepsEveryReturnedPost) {
     HelperProcess writer({"posts", folder.path(), tables::Schedule, "100000"});
@@ -39,7 +25,7 @@ TEST_F(ScheduleFolder, KilledDuringPostsKeepsEveryReturnedPost) {
 
     Table t;
     openSchedule(t, QString());
-    EXPECT_EQ(integrity(t.filePath()), "ok");
+    EXPECT_EQ(integrityCheck(t.filePath()), "ok");
     ASSERT_GE(t.recordCount(), returned);
     ASSERT_LE(t.recordCount(), returned + 1);
     int expected = 1;
@@ -72,7 +58,7 @@ TEST_F(ScheduleFolder, KilledDuringLockedCopyLeavesTargetEmpty) {
     copy.setTableName("copy");
     copy.open();
     EXPECT_EQ(copy.recordCount(), 0);
-    EXPECT_EQ(integrity(copy.filePath()), "ok");
+    EXPECT_EQ(integrityCheck(copy.filePath()), "ok");
     Table source;
     openSchedule(source);
     EXPECT_EQ(source.recordCount(), 3000);

@@ -4,9 +4,12 @@
 
 namespace korvex::test {
 
-HelperProcess::HelperProcess(const QStringList& args) {
+HelperProcess::HelperProcess(const QStringList& args)
+    : HelperProcess(QStringLiteral(KORVEX_STORE_HELPER), args) {}
+
+HelperProcess::HelperProcess(const QString& program, const QStringList& args) {
     m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_proc.start(QStringLiteral(KORVEX_STORE_HELPER), args);
+    m_proc.start(program, args);
     m_proc.waitForStarted();
 }
 
@@ -42,6 +45,10 @@ QString HelperProcess::waitFor(const QString& prefix) {
 void HelperProcess::tell() {
     m_proc.write("\n");
     m_proc.waitForBytesWritten(); // now, not when the helper is next read from
+}
+
+bool HelperProcess::ended(int msecs) {
+    return m_proc.state() == QProcess::NotRunning || m_proc.waitForFinished(msecs);
 }
 
 void HelperProcess::kill() {

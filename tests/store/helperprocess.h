@@ -6,10 +6,12 @@
 
 namespace korvex::test {
 
-// The store_helper program in a process of its own, read line by line.
+// The store_helper program (or another test program) in a process of its own, read line by
+// line.
 class HelperProcess {
 public:
     explicit HelperProcess(const QStringList& args);
+    HelperProcess(const QString& program, const QStringList& args);
     ~HelperProcess();
     // Next line of output; empty when the process ended or nothing came within a minute.
     QString readLine();
@@ -17,6 +19,9 @@ public:
     QString waitFor(const QString& prefix);
     void tell(); // sends the line the helper waits for
     void kill(); // SIGKILL, no chance to clean up
+    // Waits up to msecs for the process to end on its own; false when it still runs.
+    bool ended(int msecs);
+    int exitCode() const { return m_proc.exitCode(); }
     QString lastLine() const { return m_last; }
 
 private:

@@ -1,0 +1,73 @@
+#include "hardeningfixture.h"
+
+#include "integrity.h"
+#include "scheduling/eventstore.h"
+#include "scheduling/schedulefields.h"
+#include "store/errors.h"
+
+#include <QDirIterator>
+
+namespace korvex::test {
+
+AppFolderFixture::AppFolderFixture() {
+    store::createTableIfMissing(folders.databases, store::tables::Schedule,
+                                store::layouts::schedule());
+}
+
+std::unique_ptr<HelperProcess> AppFolderFixture::worker(const QStringList& args) {
+    return std::make_unique<HelperProcess>(QStringLiteral(HARDENING_WORKER), args);
+}
+
+QStringList AppFolderFixture::restOf(HelperProcess& process) {
+    QStringList lines;
+    for (QString line = process.readLine(); !line.isEmpty(); line = process.readLine())
+        lines.append(line);
+    return lines;
+}
+
+ScheduleRows AppFolderFixture::scheduleRows() {
+    store::Table t;
+    t.setDatabaseName(folders.databases);
+    t.setTableName(store::tables::Schedule);
+    t.setIndexName(store::tables::EventStart);
+    t.setOpenMode(store::Table::OpenMode::ReadOnly);
+    t.open();
+    ScheduleRows rows;
+    for (t.first(); !t.eof(); t.next())
+        rows[t.text(scheduling::fields::Event)].append(t.date(scheduling::fields::StartDate));
+    return rows;
+}
+
+void AppFolderFixture::saveSeries(const QString& event, int repetitions) {
+    store::Table t;
+    t.setDatabaseName(folders.databases);
+    t.setTableName(store::tables::Schedule);
+    t.setIndexName(store::tables::EventStart);
+    t.open();
+    scheduling::saveEvent(t, seriesEntry(event, repetitions));
+}
+
+QStringList AppFolderFixture::damagedTables() {
+    QStringList damaged;
+    QDirIterator it(folder.path(), {QStringLiteral("*.DAT")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        try {
+            // Opening first lets SQLite roll back what a killed writer left in its journal.
+            store::Table t;
+            t.setTableName(path);
+            t.open();
+            t.close();
+        } catch (const store::DbError& e) {
+            damaged.append(path + QStringLiteral(": ") + e.message());
+            continue;
+        }
+        const QString check = integrityCheck(path);
+        if (check != QLatin1String("ok"))
+            damaged.append(path + QStringLiteral(": ") + check);
+    }
+    return damaged;
+}
+
+} // namespace korvex::test

@@ -1,0 +1,355 @@
+// A program instance without windows for the kill, full-disk and load tests: runs the
+// scheduling and checklist logic on an application folder and writes one line per operation
+// on stdout, always after the operation returned, so a killed worker's log lists only what
+// had been stored.
+//   hardening_worker series DATABASES PREFIX REPS     event saves "SAVED event reps" until killed
+//   hardening_worker deletes DATABASES PREFIX COUNT   events PREFIX0.. by turns deleted whole
+//                                                     ("GONE event") or one occurrence at a
+//                                                     time ("ONE event date"), then "END"
+//   hardening_worker saveas DATABASES LIST PREFIX     opens LIST, Save as PREFIX0.DAT, ... in
+//                                                     its folder, "SAVEDAS path" until killed
+//   hardening_worker moves DATABASES LIST SEED        opens LIST, moves random rows up or down,
+//                                                     "MOVED objects in Key order" until killed
+//   hardening_worker fullsave DATABASES LIMIT EVENT REPS
+//   hardening_worker fullsaveas DATABASES LIST TARGET LIMIT
+//                                                     a Save (Save as) with files limited to
+//                                                     LIMIT bytes: "SAVED" or "FAILED code text"
+//   hardening_worker load DATABASES NAME MS SEED      series, edits, deletes and chart walks on
+//                                                     Schedule for MS milliseconds
+//   hardening_worker lists LIST MS                    opens LIST exclusively and closes it again
+//                                                     for MS milliseconds
+// Every line a worker ends with is "END ..."; an unexpected store error gives "ERROR code text".
+#include "checklists/listeditor.h"
+#include "checklists/listfields.h"
+#include "doubles.h"
+#include "scheduling/chartwalk.h"
+#include "scheduling/eventstore.h"
+#include "scheduling/occurrences.h"
+#include "scheduling/schedulefields.h"
+#include "seriesentry.h"
+#include "store/errors.h"
+#include "store/table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <sys/resource.h>
+
+using namespace korvex;
+using store::DbError;
+using store::Table;
+using test::seriesEntry;
+namespace f = scheduling::fields;
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Milliseconds on the machine's monotonic clock, comparable between processes.
+qint64 monotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void openSchedule(Table& schedule, const QString& databases) {
+    schedule.setDatabaseName(databases);
+    schedule.setTableName(store::tables::Schedule);
+    schedule.setIndexName(store::tables::EventStart);
+    schedule.setOpenMode(Table::OpenMode::Shared);
+    schedule.open();
+}
+
+void limitFileSize(qint64 bytes) {
+    std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+    rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The checklist editor with scripted dialogs over the standard lists folder of LIST.
+struct Editor {
+    Editor(const QString& databases, const QString& list) {
+        folders.databases = databases;
+        folders.standardLists = QFileInfo(list).absolutePath() + QLatin1Char('/');
+        folders.sourceLists = folders.standardLists;
+        doubles.dialogs.fileAnswers.enqueue(list);
+        editor.openList();
+    }
+    // The last error box since the previous call, or empty.
+    QString newError() {
+        const int n = doubles.dialogs.count(test::ScriptedDialogs::Kind::Error);
+        const QString text =
+            n > m_errors ? doubles.dialogs.last(test::ScriptedDialogs::Kind::Error) : QString();
+        m_errors = n;
+        return text;
+    }
+    QString order() {
+        QString objects;
+        for (table.first(); !table.eof(); table.next())
+            objects += table.text(checklists::fields::Object);
+        return objects;
+    }
+
+    test::Doubles doubles;
+    checklists::ListFolders folders;
+    checklists::ChecklistSession session;
+    Table table;
+    checklists::ListEditor editor{table, doubles.dialogs, folders, session};
+
+private:
+    int m_errors = 0;
+};
+
+int series(const QStringList& a) {
+    Table schedule;
+    openSchedule(schedule, a.value(1));
+    say(QStringLiteral("READY"));
+    for (int n = 0;; ++n) {
+        const QString event = a.value(2) + QString::number(n);
+        scheduling::saveEvent(schedule, seriesEntry(event, a.value(3).toInt()));
+        say(QStringLiteral("SAVED %1 %2").arg(event, a.value(3)));
+    }
+}
+
+int deletes(const QStringList& a) {
+    Table schedule;
+    openSchedule(schedule, a.value(1));
+    say(QStringLiteral("READY"));
+    for (int n = 0; n < a.value(3).toInt(); ++n) {
+        const QString event = a.value(2) + QString::number(n);
+        if (n % 2 == 0) {
+            scheduling::deleteEvent(schedule, event);
+            say(QStringLiteral("GONE ") + event);
+            continue;
+        }
+        while (scheduling::eventNameExists(schedule, event)) {
+            const QDate start = schedule.date(f::StartDate);
+            scheduling::deleteOccurrence(schedule);
+            say(QStringLiteral("ONE %1 %2").arg(event, start.toString(Qt::ISODate)));
+        }
+    }
+    say(QStringLiteral("END"));
+    return 0;
+}
+
+int saveAs(const QStringList& a) {
+    Editor e(a.value(1), a.value(2));
+    if (e.editor.listState() != checklists::ListEditor::ListState::FileList) {
+        say(QStringLiteral("ERROR open ") +
+            e.doubles.dialogs.last(test::ScriptedDialogs::Kind::Information));
+        return 1;
+    }
+    say(QStringLiteral("READY"));
+    for (int n = 0;; ++n) {
+        const QString path = e.folders.standardLists + a.value(3) + QString::number(n) + ".DAT";
+        e.doubles.dialogs.fileAnswers.enqueue(path);
+        e.editor.saveAs();
+        const QString error = e.newError();
+        if (!error.isEmpty()) {
+            say(QStringLiteral("ERROR ") + error);
+            return 1;
+        }
+        say(QStringLiteral("SAVEDAS ") + path);
+    }
+}
+
+int moves(const QStringList& a) {
+    Editor e(a.value(1), a.value(2));
+    if (e.editor.listState() != checklists::ListEditor::ListState::FileList) {
+        say(QStringLiteral("ERROR open"));
+        return 1;
+    }
+    std::mt19937 random(a.value(3).toUInt());
+    say(QStringLiteral("READY"));
+    const int rows = e.table.recordCount();
+    for (;;) {
+        e.table.setRecNo(int(random() % unsigned(rows)) + 1);
+        if (random() % 2)
+            e.editor.moveUp();
+        else
+            e.editor.moveDown();
+        const QString error = e.newError();
+        if (!error.isEmpty()) {
+            say(QStringLiteral("ERROR ") + error);
+            return 1;
+        }
+        say(QStringLiteral("MOVED ") + e.order());
+    }
+}
+
+int fullSave(const QStringList& a) {
+    Table schedule;
+    openSchedule(schedule, a.value(1));
+    limitFileSize(a.value(2).toLongLong());
+    try {
+        scheduling::saveEvent(schedule, seriesEntry(a.value(3), a.value(4).toInt()));
+    } catch (const DbError& e) {
+        say(QStringLiteral("FAILED %1 %2").arg(QString::number(e.code()), e.message()));
+        return 0;
+    }
+    say(QStringLiteral("SAVED"));
+    return 0;
+}
+
+int fullSaveAs(const QStringList& a) {
+    Editor e(a.value(1), a.value(2));
+    if (e.editor.listState() != checklists::ListEditor::ListState::FileList) {
+        say(QStringLiteral("ERROR open"));
+        return 1;
+    }
+    limitFileSize(a.value(4).toLongLong());
+    e.doubles.dialogs.fileAnswers.enqueue(a.value(3));
+    e.editor.saveAs();
+    const QString error = e.newError();
+    say(error.isEmpty() ? QStringLiteral("SAVED") : QStringLiteral("FAILED ") + error);
+    return 0;
+}
+
+// The store's answers to a lock that another process holds.
+bool isLockRefusal(int code) {
+    return code == store::ErrorCode::TableLocked || code == store::ErrorCode::TableInUse;
+}
+
+int load(const QStringList& a) {
+    Table schedule;
+    openSchedule(schedule, a.value(1));
+    const QString name = a.value(2);
+    std::mt19937 random(a.value(4).toUInt());
+    test::FixedClock clock(QDate(2006, 6, 15));
+    struct Occurrence {
+        QString event;
+        QDate start;
+    };
+    QList<Occurrence> mine; // what this worker stored and has not deleted
+    int series = 0, edits = 0, deleted = 0, walks = 0, refused = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < a.value(3).toInt()) {
+        const unsigned kind = mine.isEmpty() ? 0 : random() % 4;
+        const QString op = QStringList{"series", "edit", "delete", "walk"}[int(kind)];
+        try {
+            if (kind == 0) {
+                const QString event = name + QString::number(series);
+                const int reps = 3 + int(random() % 8);
+                const auto saved = scheduling::saveEvent(schedule, seriesEntry(event, reps));
+                for (const auto& row : saved.rows)
+                    mine.append({event, row.startDate});
+                ++series;
+                say(QStringLiteral("SERIES %1 %2").arg(event).arg(reps));
+            } else if (kind == 3) {
+                const auto chart = scheduling::walkChart(schedule, clock);
+                ++walks;
+                say(QStringLiteral("WALK %1").arg(chart.bars.size()));
+            } else {
+                const int at = int(random() % unsigned(mine.size()));
+                const Occurrence o = mine[at];
+                if (!scheduling::openOccurrence(schedule, o.event, o.start)) {
+                    say(QStringLiteral("ERROR missing %1 %2").arg(o.event, o.start.toString()));
+                    return 1;
+                }
+                const QString row = o.event + QLatin1Char(' ') + o.start.toString(Qt::ISODate);
+                if (kind == 1) {
+                    const int duration = 1 + int(random() % 50);
+                    schedule.edit();
+                    schedule.setInteger(f::Duration, duration);
+                    scheduling::saveOccurrence(schedule);
+                    ++edits;
+                    say(QStringLiteral("EDIT %1 %2").arg(row).arg(duration));
+                } else {
+                    scheduling::deleteOccurrence(schedule);
+                    mine.removeAt(at);
+                    ++deleted;
+                    say(QStringLiteral("DELETE ") + row);
+                }
+            }
+        } catch (const DbError& e) {
+            if (!isLockRefusal(e.code())) {
+                say(QStringLiteral("ERROR %1 %2").arg(e.code()).arg(e.message()));
+                return 1;
+            }
+            // A refused edit is given up, not stored by the next move.
+            if (schedule.state() != Table::State::Browse)
+                schedule.cancel();
+            ++refused;
+            say(QStringLiteral("REFUSED %1 %2").arg(op).arg(e.code()));
+        }
+    }
+    say(QStringLiteral("END series=%1 edits=%2 deletes=%3 walks=%4 refused=%5")
+            .arg(series)
+            .arg(edits)
+            .arg(deleted)
+            .arg(walks)
+            .arg(refused));
+    return 0;
+}
+
+int lists(const QStringList& a) {
+    int held = 0, refused = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < a.value(2).toInt()) {
+        Table list;
+        list.setTableName(a.value(1));
+        list.setOpenMode(Table::OpenMode::Exclusive);
+        try {
+            list.open();
+        } catch (const DbError& e) {
+            if (!isLockRefusal(e.code())) {
+                say(QStringLiteral("ERROR %1 %2").arg(e.code()).arg(e.message()));
+                return 1;
+            }
+            ++refused;
+            say(QStringLiteral("REFUSED open %1").arg(e.code()));
+            continue;
+        }
+        const qint64 from = monotonicMs();
+        QThread::msleep(20);
+        ++held;
+        say(QStringLiteral("HELD %1 %2 %3").arg(from).arg(monotonicMs()).arg(list.recordCount()));
+        list.close();
+        QThread::msleep(5);
+    }
+    say(QStringLiteral("END held=%1 refused=%2").arg(held).arg(refused));
+    return 0;
+}
+
+int run(const QStringList& a) {
+    const QString mode = a.value(0);
+    if (mode == QLatin1String("series"))
+        return series(a);
+    if (mode == QLatin1String("deletes"))
+        return deletes(a);
+    if (mode == QLatin1String("saveas"))
+        return saveAs(a);
+    if (mode == QLatin1String("moves"))
+        return moves(a);
+    if (mode == QLatin1String("fullsave"))
+        return fullSave(a);
+    if (mode == QLatin1String("fullsaveas"))
+        return fullSaveAs(a);
+    if (mode == QLatin1String("load"))
+        return load(a);
+    if (mode == QLatin1String("lists"))
+        return lists(a);
+    say(QStringLiteral("USAGE"));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments().mid(1));
+    } catch (const DbError& e) {
+        say(QStringLiteral("ERROR %1 %2").arg(e.code()).arg(e.message()));
+        return 1;
+    }
+}

@@ -37,6 +37,7 @@ struct Tally {
     int inFlightDone = 0; // the operation in flight was stored (whole)
     int inFlightNone = 0; // the operation in flight left nothing
     int endedBefore = 0;  // the worker had finished its work before the kill
+    int returned = 0;     // operations the logs say returned before the kills
 };
 
 // Number at the end of an event or file name such as "D3-7".
@@ -59,6 +60,8 @@ protected:
             EXPECT_FALSE(line.startsWith(QLatin1String("ERROR"))) << qPrintable(line);
         if (ended)
             ++tally.endedBefore;
+        for (const QString& line : log)
+            tally.returned += line.startsWith(QLatin1String("END")) ? 0 : 1;
         return log;
     }
 
@@ -256,10 +259,10 @@ TEST_P(KillPoints, EveryReturnedOperationSurvivesAndNoneIsHalfStored) {
         }
         tally.whole += whole ? 1 : 0;
     }
-    std::printf("kill points of %s: %d of %d whole, %d rows lost; in flight: %d stored, "
-                "%d left nothing; %d workers had ended before the kill\n",
-                GetParam().name, tally.whole, PointsPerKind, tally.lost, tally.inFlightDone,
-                tally.inFlightNone, tally.endedBefore);
+    std::printf("kill points of %s: %d of %d whole, %d rows lost; %d operations had returned; "
+                "in flight: %d stored, %d left nothing; %d workers had ended before the kill\n",
+                GetParam().name, tally.whole, PointsPerKind, tally.lost, tally.returned,
+                tally.inFlightDone, tally.inFlightNone, tally.endedBefore);
     EXPECT_EQ(tally.whole, PointsPerKind);
     EXPECT_EQ(tally.lost, 0);
 }

@@ -50,8 +50,9 @@ TEST_F(Load, WorkersOnOneScheduleAndOneListLoseNothing) {
     for (int i = 0; i < names.size(); ++i)
         workers.push_back(worker({"load", folders.databases, names[i] + QLatin1Char('-'),
                                   QString::number(RunMs), QString::number(7 + i)}));
-    for (int i = 0; i < 2; ++i)
-        workers.push_back(worker({"lists", listPath("Shared.DAT"), QString::number(RunMs)}));
+    // One holds the list briefly; the other longer than an open waits, so opens are refused.
+    for (const char* hold : {"20", "1800"})
+        workers.push_back(worker({"lists", listPath("Shared.DAT"), QString::number(RunMs), hold}));
     const QList<QStringList> logs = logsOf(workers);
 
     // Rows by event and start date with their Duration, as the logs say they must be.

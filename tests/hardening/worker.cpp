@@ -16,8 +16,8 @@
 //                                                     LIMIT bytes: "SAVED" or "FAILED code text"
 //   hardening_worker load DATABASES NAME MS SEED      series, edits, deletes and chart walks on
 //                                                     Schedule for MS milliseconds
-//   hardening_worker lists LIST MS                    opens LIST exclusively and closes it again
-//                                                     for MS milliseconds
+//   hardening_worker lists LIST MS HOLD               opens LIST exclusively, holds it HOLD ms
+//                                                     and closes it again, for MS milliseconds
 // Every line a worker ends with is "END ..."; an unexpected store error gives "ERROR code text".
 #include "checklists/listeditor.h"
 #include "checklists/listfields.h"
@@ -310,11 +310,13 @@ int lists(const QStringList& a) {
             continue;
         }
         const qint64 from = monotonicMs();
-        QThread::msleep(20);
+        QThread::msleep(a.value(3).toULong());
         ++held;
         say(QStringLiteral("HELD %1 %2 %3").arg(from).arg(monotonicMs()).arg(list.recordCount()));
         list.close();
-        QThread::msleep(5);
+        // Longer than an open's retry interval, as a user takes between two opens: a waiting
+        // open gets its chance (exclusive opens take no turns).
+        QThread::msleep(150);
     }
     say(QStringLiteral("END held=%1 refused=%2").arg(held).arg(refused));
     return 0;

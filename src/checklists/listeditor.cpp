@@ -127,8 +127,13 @@ void ListEditor::openList() {
         m_list.setOpenMode(Table::OpenMode::Exclusive);
         try {
             m_list.open();
-        } catch (const DbError&) {
-            m_dialogs.information(OpenedByAnother);
+        } catch (const DbError& e) {
+            // A write-protected list is in no one's hands: the engine's reason tells what to
+            // mend, where "opened by another user" would send the user looking for one.
+            if (e.code() == store::ErrorCode::ReadOnlyFile)
+                m_dialogs.error(e.message());
+            else
+                m_dialogs.information(OpenedByAnother);
             return;
         }
         m_label = bracketed(store::listName(picked));

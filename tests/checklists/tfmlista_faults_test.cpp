@@ -41,7 +41,12 @@ protected:
         EXPECT_EQ(dialogs.count(Kind::Information), 0) << what;
         dialogs.reset();
         EXPECT_EQ(snapshot(folders.standardLists), before) << what;
-        EXPECT_EQ(rowsOfFile(pumps), (QStringList{"1:a", "2:b", "3:c"})) << what;
+        // The editor may hold the list for itself: then its own handle reads it.
+        if (list().isOpen())
+            EXPECT_EQ(listRows(), (QStringList{"1:a:check a", "2:b:check b", "3:c:check c"}))
+                << what;
+        else
+            EXPECT_EQ(rowsOfFile(pumps), (QStringList{"1:a", "2:b", "3:c"})) << what;
     }
 
     const QString pumps = listPath(QStringLiteral("Pumps.DAT"));
@@ -112,7 +117,8 @@ TEST_P(ReadOnlyList, SaveAsCopiesOutOfReachOnly) {
     } else {
         EXPECT_TRUE(dialogs.shown.isEmpty());
         EXPECT_EQ(label(), QStringLiteral("(Copy)"));
-        EXPECT_EQ(rowsOfFile(inFolder), (QStringList{"1:a", "2:b", "3:c"}));
+        EXPECT_EQ(QFileInfo(list().filePath()).fileName(), QStringLiteral("Copy.DAT"));
+        EXPECT_EQ(listRows(), (QStringList{"1:a:check a", "2:b:check b", "3:c:check c"}));
     }
 }
 

@@ -79,11 +79,11 @@ TEST_P(ReadOnlySchedule, DeleteOfAnEventSaysWhy) {
 TEST_P(ReadOnlySchedule, TheOccurrencePanelRefusesEveryChange) {
     clickBar("Pumps", June);
     ASSERT_TRUE(find<QWidget>("pnlGantdata")->isVisible());
-    dbwidgets::DbEdit* finished = field("dbedAvslutat");
-    finished->setFocus();
-    QTest::keyClick(finished, Qt::Key_2);
+    dbwidgets::DbEdit* checklistField = field("dbedChecklista");
+    checklistField->setFocus();
+    QTest::keyClick(checklistField, Qt::Key_X);
     expectRefused("typing");
-    EXPECT_EQ(finished->text(), "");
+    EXPECT_EQ(checklistField->text(), "Pumps");
 
     press("btnSpara");
     EXPECT_TRUE(dialogs.shown.isEmpty()); // nothing was changed, so nothing to store

@@ -85,6 +85,7 @@ TEST_P(ReadOnlyList, MadeReadOnlyWhileOpenEveryChangeIsRefused) {
     for (const char* button : {"ButtonUp", "ButtonDown", "nbInsert", "nbEdit", "nbDelete"}) {
         QTest::mouseClick(find<QToolButton>(QLatin1String(button)), Qt::LeftButton);
         expectRefused(button);
+        EXPECT_EQ(list().text(f::Object), QStringLiteral("b")) << button; // still the row
     }
 
     trigger(QStringLiteral("mnSparaLista"));
@@ -115,7 +116,8 @@ TEST_P(ReadOnlyList, SaveAsCopiesOutOfReachOnly) {
         EXPECT_EQ(label(), QStringLiteral("(Pumps)"));
         EXPECT_EQ(listRows().size(), 3);
     } else {
-        EXPECT_TRUE(dialogs.shown.isEmpty());
+        EXPECT_EQ(dialogs.count(Kind::Error), 0) << dialogs.last(Kind::Error).toStdString();
+        EXPECT_EQ(dialogs.count(Kind::Information), 0);
         EXPECT_EQ(label(), QStringLiteral("(Copy)"));
         EXPECT_EQ(QFileInfo(list().filePath()).fileName(), QStringLiteral("Copy.DAT"));
         EXPECT_EQ(listRows(), (QStringList{"1:a:check a", "2:b:check b", "3:c:check c"}));

@@ -33,7 +33,7 @@ protected:
 // Printing only reads Databases: the list prints with every occurrence in the range, the
 // working table made from ScheduleTemp's layout when the template is gone.
 TEST_P(PrintDespite, TheListPrintsAndDatabasesStaysAsItWas) {
-    addRows("Pumps", {QDate(2006, 4, 1), QDate(2006, 6, 1)});
+    addRows("Fans", {QDate(2006, 4, 1), QDate(2006, 6, 1)});
     const QString temp = databases() + QStringLiteral("/ScheduleTemp");
     switch (GetParam().fault) {
     case Fault::NoScheduleTemp:
@@ -62,7 +62,7 @@ TEST_P(PrintDespite, TheListPrintsAndDatabasesStaysAsItWas) {
     });
     print();
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.last(Kind::Error).toStdString();
-    EXPECT_EQ(printed.count(QStringLiteral("Pumps")), 2) << printed.join('|').toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral("Fans")), 2) << printed.join('|').toStdString();
     EXPECT_EQ(test::snapshot(databases()), before);
 }
 

@@ -127,8 +127,13 @@ void ListEditor::openList() {
         m_list.setOpenMode(Table::OpenMode::Exclusive);
         try {
             m_list.open();
-        } catch (const DbError&) {
-            m_dialogs.information(OpenedByAnother);
+        } catch (const DbError& e) {
+            // A write-protected list is in no one's hands: the engine's reason tells what to
+            // mend, where "opened by another user" would send the user looking for one.
+            if (e.code() == store::ErrorCode::ReadOnlyFile)
+                m_dialogs.error(e.message());
+            else
+                m_dialogs.information(OpenedByAnother);
             return;
         }
         m_label = bracketed(store::listName(picked));
@@ -234,22 +239,30 @@ bool ListEditor::replaceRefused(const QString& path) {
 // transaction. On a failure the new file goes again and the list is opened as it was.
 void ListEditor::copyInto(const QString& path) {
     const bool wasOpen = m_list.isOpen();
+    const Table::OpenMode mode = m_list.openMode();
     Table target;
     target.setTableName(path);
     bool created = false;
+    bool listClosed = false;
     store::ControlsDisabled listOff(m_list);
     store::ControlsDisabled targetOff(target);
-    m_list.close();
     try {
         m_list.readDefs();
+        // The new file comes before the list lets go of its own: a folder that refuses it
+        // leaves the list open as it was.
         if (!target.exists()) {
             store::createChecklistFile(path, m_list.defs().fields);
             created = true;
         }
+        m_list.close();
+        listClosed = true;
         target.open();
         {
             store::LockedWork work(target); // the copy in one transaction
+            // The copy only reads the list, so a write-protected one is copied all the same.
+            m_list.setOpenMode(Table::OpenMode::ReadOnly);
             m_list.open();
+            m_list.setOpenMode(mode);
             for (m_list.first(); !m_list.eof(); m_list.next()) {
                 target.append();
                 for (const QString& f : {fields::Key, fields::Object, fields::Check})
@@ -261,6 +274,7 @@ void ListEditor::copyInto(const QString& path) {
         target.close();
         m_list.close();
     } catch (...) {
+        m_list.setOpenMode(mode);
         try {
             target.close();
             if (created)
@@ -268,9 +282,11 @@ void ListEditor::copyInto(const QString& path) {
         } catch (...) {
         }
         try {
-            m_list.close();
-            if (wasOpen)
-                m_list.open();
+            if (listClosed) {
+                m_list.close();
+                if (wasOpen)
+                    m_list.open();
+            }
         } catch (...) {
         }
         throw;

@@ -25,12 +25,16 @@ void setKey(Table& t, int key) {
 
 // After work that failed (its locked part already rolled back): drops what is left of a
 // change and puts the list back in its own order.
-void restore(Table& t, const QString& index) {
+// After a failed numbering or move: the list's own order again and, for a move, the row that
+// was to move as the current row, as before the button was pressed.
+void restore(Table& t, const QString& index, std::optional<Table::Bookmark> row = {}) {
     try {
         if (editing(t))
             t.cancel();
         if (t.isOpen() && t.indexName() != index)
             t.setIndexName(index);
+        if (row && t.isOpen() && t.bookmarkValid(*row))
+            t.gotoBookmark(*row);
     } catch (...) {
         // The first failure is the one to report.
     }
@@ -112,7 +116,7 @@ bool RowOrder::move(int direction) {
         }
         m_list.setIndexName(index);
     } catch (...) {
-        restore(m_list, index);
+        restore(m_list, index, moved);
         throw;
     }
     if (!neighbour) {
@@ -127,7 +131,7 @@ bool RowOrder::move(int direction) {
         setKey(m_list, *neighbour);
         work.commit();
     } catch (...) {
-        restore(m_list, index);
+        restore(m_list, index, moved);
         throw;
     }
     m_list.refresh();

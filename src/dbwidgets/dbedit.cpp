@@ -118,6 +118,10 @@ bool DbEdit::ensureEditing() {
     } catch (const DbError& e) {
         m_writing = wasWriting;
         showError(e.message());
+        // The row could not take the typing: the edit shows what is stored again, so it never
+        // shows a change that no Save would store.
+        if (!m_writing)
+            reload();
         return false;
     }
     m_writing = wasWriting;

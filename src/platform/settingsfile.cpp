@@ -114,6 +114,15 @@ bool SettingsFile::save() {
         m_error = QStringLiteral("The settings file \"%1\" is read-only.").arg(native);
         return false;
     }
+    // The file is written anew beside the old one: its folder must take it, as the tables'
+    // folder must take theirs.
+    const QFileInfo folder(info.absolutePath());
+    if (folder.isDir() && !(folder.permissions() & anyWrite)) {
+        m_error = QStringLiteral("The settings file \"%1\" cannot be written: its folder is "
+                                 "read-only.")
+                      .arg(native);
+        return false;
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = QStringLiteral("The settings file \"%1\" cannot be written:\r\n%2")

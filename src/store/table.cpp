@@ -253,6 +253,11 @@ void Table::deleteTable() {
         d->throwError(ErrorCode::NotATable,
                       QStringLiteral("The table '%1' cannot be deleted: '%2' is a folder")
                           .arg(d->title(), fi.fileName()));
+    // A write-protected file is kept, as Windows keeps it, whoever asks.
+    if (isReadOnlyPath(dat))
+        d->throwError(ErrorCode::ReadOnlyFile,
+                      QStringLiteral("The table '%1' cannot be deleted: its file is read-only")
+                          .arg(d->title()));
     const QString idx = companionPath(dat);
     IdxLock l;
     l.acquire(idx, IdxLock::Kind::Exclusive, d->title());
@@ -316,6 +321,7 @@ void Table::open() {
             d->db = connection::memory();
             d->names = schema::memoryNames(id);
             d->fileReadOnly = false;
+            d->openDat.clear();
         } else {
             const QString dat = d->datPath();
             const bool ro = d->pathReadOnly(dat);
@@ -331,6 +337,7 @@ void Table::open() {
             d->db = d->fileDb.get();
             d->names = schema::fileNames();
             d->fileReadOnly = ro;
+            d->openDat = dat;
             if (d->mode == OpenMode::ReadOnly)
                 sql::exec(d->db, QStringLiteral("PRAGMA query_only=1"), d->ctx("Opening"));
         }

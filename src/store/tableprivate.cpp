@@ -65,7 +65,10 @@ void TablePrivate::requireWritable() const {
     if (mode == Table::OpenMode::ReadOnly)
         throwError(ErrorCode::ReadOnlyTable,
                    QStringLiteral("The table '%1' is opened read-only").arg(title()));
-    if (fileReadOnly)
+    // Asked again at every write: a file or folder made read-only since the open refuses
+    // changes too, also to a user whom the system would let write (root, or through the file
+    // SQLite holds open).
+    if (fileReadOnly || (!openDat.isEmpty() && pathReadOnly(openDat)))
         throwError(ErrorCode::ReadOnlyFile,
                    QStringLiteral("The table '%1' cannot be changed: its file or folder is "
                                   "read-only")

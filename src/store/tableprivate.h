@@ -50,6 +50,7 @@ public:
     IdxLock lock;
     bool open = false;
     bool fileReadOnly = false;
+    QString openDat;        // the file an open file table was opened from
     bool walMarked = false; // the file asks for SQLite's WAL journal, which a write ends
     bool locked = false;
     bool ownsLockTxn = false;

@@ -4,6 +4,7 @@
 #include "app/windowopeners.h"
 #include "checklists/tfmlista.h"
 #include "doubles.h"
+#include "files.h"
 #include "helperprocess.h"
 #include "previewwatcher.h"
 #include "store/catalogue.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace korvex;
 using app::TfmStart;
@@ -182,5 +184,30 @@ TEST_P(PrintRefused, ShowsTheErrorAndKeepsTheFileName) {
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, PrintRefused,
                          ::testing::Values(Obstacle::HeldByAnotherProcess, Obstacle::NoLogo));
+
+enum class ReadOnlyPart { ListFile, ListsFolder, DatabasesFolder };
+
+class PrintReadOnly : public ChecklistsMenu, public ::testing::WithParamInterface<ReadOnlyPart> {};
+
+// The print only reads: a list it may not change prints all the same, and stays as it was.
+TEST_P(PrintReadOnly, PrintsTheListAndChangesNothing) {
+    const QString pumps = makeList(QStringLiteral("Pumps.DAT"), {"Valve", "Seal"});
+    const QString part = GetParam() == ReadOnlyPart::ListFile      ? pumps
+                         : GetParam() == ReadOnlyPart::ListsFolder ? values.folders.standardLists
+                                                                   : values.folders.databases;
+    const test::ReadOnlyPath readOnly(part);
+    const auto before = test::snapshot(folder.path());
+    dialogs.fileAnswers.enqueue(pumps);
+    test::PreviewWatcher preview;
+    item("mnChecklistaUtskrift")->trigger();
+    EXPECT_EQ(dialogs.count(Kind::Error), 0) << dialogs.last(Kind::Error).toStdString();
+    ASSERT_EQ(preview.shown, 1);
+    EXPECT_TRUE(preview.texts.contains(QStringLiteral("Seal")));
+    EXPECT_EQ(test::snapshot(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PrintReadOnly,
+                         ::testing::Values(ReadOnlyPart::ListFile, ReadOnlyPart::ListsFolder,
+                                           ReadOnlyPart::DatabasesFolder));
 
 } // namespace

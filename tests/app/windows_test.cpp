@@ -4,6 +4,7 @@
 #include "app/tfmstart.h"
 #include "app/windowopeners.h"
 #include "doubles.h"
+#include "files.h"
 #include "pathprograms.h"
 #include "platform/companydata.h"
 #include "platform/helptopic.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace korvex;
 using app::TAboutBox;
@@ -406,6 +408,27 @@ TEST_F(ShellWindowTest, AReadOnlyFileShowsTheErrorAndKeepsTheOldValues) {
     EXPECT_EQ(readSettings(), old);
     // Made writable, the next close saves.
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    company.close();
+    EXPECT_FALSE(company.isVisible());
+    EXPECT_EQ(values.company.name, QStringLiteral("New AB"));
+}
+
+TEST_F(ShellWindowTest, AReadOnlyDatabasesFolderShowsTheErrorAndKeepsTheFile) {
+    const QByteArray old = "[Company]\r\nName=Old AB\r\n";
+    writeSettings(old);
+    values.company.name = QStringLiteral("Old AB");
+    std::optional<test::ReadOnlyPath> readOnly(std::in_place, databases);
+    TfmCompany company(services, values, nullptr);
+    company.show();
+    company.edCompanyName->setText(QStringLiteral("New AB"));
+    company.close();
+    EXPECT_TRUE(company.isVisible());
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_TRUE(dialogs.last(ScriptedDialogs::Kind::Error).contains(QStringLiteral("read-only")))
+        << dialogs.last(ScriptedDialogs::Kind::Error).toStdString();
+    EXPECT_EQ(values.company.name, QStringLiteral("Old AB"));
+    EXPECT_EQ(readSettings(), old);
+    readOnly.reset();
     company.close();
     EXPECT_FALSE(company.isVisible());
     EXPECT_EQ(values.company.name, QStringLiteral("New AB"));

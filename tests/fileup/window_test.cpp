@@ -1,3 +1,4 @@
+#include "files.h"
 #include "fileup/updaterwindow.h"
 #include "scripteddialogs.h"
 #include "tablefiles.h"
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using korvex::fileup::TForm1;
 using korvex::test::ScriptedDialogs;
@@ -102,6 +104,33 @@ TEST_F(UpdaterWindowTest, FailedUpgradeLeavesUpdatingDoneHidden) {
 
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
     EXPECT_FALSE(control<QLabel>(form, "Label1")->isVisible());
+}
+
+// A read-only Databases folder: a table in the current format needs nothing and is passed by;
+// an old one cannot be converted, which is said with the reason, and nothing is changed.
+TEST_F(UpdaterWindowTest, AReadOnlyDataFolderIsLeftAsItWas) {
+    QDir().mkpath(databases);
+    const QString current = QDir(databases).filePath(QStringLiteral("Glist.DAT"));
+    test::makeCurrentTable(current, {QStringLiteral("Kept")});
+    std::optional<test::ReadOnlyPath> readOnly(std::in_place, databases);
+    control<QPushButton>(form, "btnStart")->click();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(control<QLabel>(form, "Label1")->isVisible());
+
+    readOnly.reset();
+    const QString old = QDir(databases).filePath(QStringLiteral("Schedule.DAT"));
+    test::makeOldTable(old, {QStringLiteral("Row")});
+    readOnly.emplace(databases);
+    const auto before = test::snapshot(databases);
+    control<QLabel>(form, "Label1")->hide();
+    control<QPushButton>(form, "btnStart")->click();
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_TRUE(dialogs.last(ScriptedDialogs::Kind::Error).contains(QStringLiteral("read-only")))
+        << dialogs.last(ScriptedDialogs::Kind::Error).toStdString();
+    EXPECT_FALSE(control<QLabel>(form, "Label1")->isVisible());
+    EXPECT_EQ(test::snapshot(databases), before);
+    readOnly.reset();
+    EXPECT_EQ(test::namesIn(current), QStringList{QStringLiteral("Kept")});
 }
 
 TEST_F(UpdaterWindowTest, LooksRightAfterAWalk) {

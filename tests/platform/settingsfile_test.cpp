@@ -1,3 +1,4 @@
+#include "files.h"
 #include "platform/companydata.h"
 #include "platform/settingsfile.h"
 #include "testfolder.h"
@@ -117,6 +118,22 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNotWrittenAndSaysSo) {
     EXPECT_TRUE(settings.errorString().contains(QStringLiteral("read-only")));
     EXPECT_EQ(read(), old);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The file is written anew beside the old one, which a read-only folder does not allow to any
+// user, root included.
+TEST_F(SettingsFileTest, AReadOnlyFolderIsNotWrittenAndSaysSo) {
+    const QByteArray old = "[Company]\r\nName=Old\r\n";
+    write(old);
+    SettingsFile settings(path);
+    settings.setValue(QStringLiteral("Company"), QStringLiteral("Name"), QStringLiteral("New"));
+    {
+        const korvex::test::ReadOnlyPath readOnly(folder.path());
+        EXPECT_FALSE(settings.save());
+    }
+    EXPECT_TRUE(settings.errorString().contains(QStringLiteral("read-only")));
+    EXPECT_EQ(read(), old);
+    EXPECT_TRUE(settings.save());
 }
 
 TEST_F(SettingsFileTest, AMissingFolderIsReported) {

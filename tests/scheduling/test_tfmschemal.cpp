@@ -23,23 +23,6 @@ class SchedulingWindow : public WindowFixture {
 protected:
     QListWidget* intervals() { return find<QListWidget>("lboxIntervall"); }
     QListWidget* durations() { return find<QListWidget>("lBoxLangd"); }
-    QLineEdit* name() { return find<QLineEdit>("edBeteckning"); }
-    QLineEdit* checklist() { return find<QLineEdit>("edChecklista"); }
-
-    void enterEvent(const QString& event, const QString& interval, int quantity, QDate first,
-                    int repetitions, const QString& duration = "Day") {
-        QTest::mouseClick(find<QPushButton>("btnNy"), Qt::LeftButton);
-        QTest::keyClicks(name(), event);
-        checklist()->setFocus();
-        QApplication::processEvents();
-        QTest::keyClicks(checklist(), "Pumps");
-        intervals()->setCurrentItem(intervals()->findItems(interval, Qt::MatchExactly).first());
-        durations()->setCurrentItem(durations()->findItems(duration, Qt::MatchExactly).first());
-        find<dbwidgets::SpinField>("seIntervall")->setValue(quantity);
-        find<QDateEdit>("dtpDatum")->setDate(first);
-        find<dbwidgets::SpinField>("seAntal")->setValue(repetitions);
-    }
-    void save() { QTest::mouseClick(find<QPushButton>("btnSave"), Qt::LeftButton); }
 };
 
 TEST_F(SchedulingWindow, OpensWithItsControlsInPlace) {

@@ -10,7 +10,14 @@
 #include "store/table.h"
 #include "testfolder.h"
 
+#include "dbwidgets/dbedit.h"
+#include "dbwidgets/spinfield.h"
+
 #include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -102,6 +109,38 @@ protected:
             t.setValue(f::TimeType, timeType);
             t.post();
         }
+    }
+
+    QLineEdit* name() const { return find<QLineEdit>("edBeteckning"); }
+    QLineEdit* checklist() const { return find<QLineEdit>("edChecklista"); }
+
+    // New, then the entry band filled in as a user would; the checklist is "Pumps".
+    void enterEvent(const QString& event, const QString& interval, int quantity, QDate first,
+                    int repetitions, const QString& duration = "Day") {
+        QTest::mouseClick(find<QPushButton>("btnNy"), Qt::LeftButton);
+        QTest::keyClicks(name(), event);
+        checklist()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(checklist(), "Pumps");
+        auto* intervals = find<QListWidget>("lboxIntervall");
+        auto* durations = find<QListWidget>("lBoxLangd");
+        intervals->setCurrentItem(intervals->findItems(interval, Qt::MatchExactly).first());
+        durations->setCurrentItem(durations->findItems(duration, Qt::MatchExactly).first());
+        find<dbwidgets::SpinField>("seIntervall")->setValue(quantity);
+        find<QDateEdit>("dtpDatum")->setDate(first);
+        find<dbwidgets::SpinField>("seAntal")->setValue(repetitions);
+    }
+    void save() { QTest::mouseClick(find<QPushButton>("btnSave"), Qt::LeftButton); }
+
+    dbwidgets::DbEdit* field(const char* name) const { return find<dbwidgets::DbEdit>(name); }
+    void press(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    // Replaces the text of a panel field by typing.
+    void retype(const char* name, const QString& text) {
+        dbwidgets::DbEdit* e = field(name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
     }
 
     const chart::GanttModel& model() const { return window->chart()->model(); }

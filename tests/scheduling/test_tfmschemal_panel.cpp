@@ -30,15 +30,6 @@ protected:
         openWindow();
     }
     QWidget* panel() { return find<QWidget>("pnlGantdata"); }
-    DbEdit* field(const char* name) { return find<DbEdit>(name); }
-    void press(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-    void retype(const char* name, const QString& text) {
-        DbEdit* e = field(name);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
-    }
     QColor colourOf(const QString& event, QDate start) {
         const int i = barIndex(event, start);
         return i < 0 ? QColor() : model().bar(i).colour;

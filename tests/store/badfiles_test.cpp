@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace korvex::store;
@@ -156,6 +157,50 @@ TEST_F(ReadOnlyFiles, TableFileCanBeReadButNotChanged) {
     t.close();
     EXPECT_THROW(openSchedule(t, tables::EventStart, Table::OpenMode::Exclusive), DbError);
     EXPECT_EQ(korvex::test::snapshot(folder.path()), before);
+}
+
+// Made read-only while a handle has it open: the next change is refused to every user, root
+// included, the file stays as it was, and the table takes changes again once it is writable.
+TEST_F(ReadOnlyFiles, MadeReadOnlyWhileOpenRefusesTheNextChange) {
+    for (const QString& part : {folder.file("Schedule.DAT"), folder.path()}) {
+        Table t;
+        openSchedule(t);
+        addOccurrence(t, "Pumps", QDate(2024, 1, 1));
+        {
+            const korvex::test::ReadOnlyPath readOnly(part);
+            const auto before = korvex::test::snapshot(folder.path());
+            const std::function<void()> changes[] = {[&] { t.edit(); }, [&] { t.append(); },
+                                                     [&] { t.remove(); }, [&] { t.lockTable(); }};
+            for (const auto& change : changes) {
+                try {
+                    change();
+                    ADD_FAILURE() << part.toStdString();
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.code(), ErrorCode::ReadOnlyFile) << e.what();
+                }
+            }
+            EXPECT_EQ(korvex::test::snapshot(folder.path()), before);
+        }
+        EXPECT_NO_THROW(t.remove());
+    }
+}
+
+// A write-protected table file is kept, as Windows keeps it, also where the folder would let
+// it go.
+TEST_F(ReadOnlyFiles, AWriteProtectedTableFileIsNotDeleted) {
+    makeReadOnly(folder.file("Schedule.DAT"));
+    Table t;
+    t.setDatabaseName(folder.path());
+    t.setTableName(tables::Schedule);
+    try {
+        t.deleteTable();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::ReadOnlyFile);
+        EXPECT_TRUE(e.message().contains("read-only")) << e.what();
+    }
+    EXPECT_TRUE(QFile::exists(folder.file("Schedule.DAT")));
+    EXPECT_TRUE(QFile::exists(folder.file("Schedule.IDX")));
 }
 
 TEST_F(ReadOnlyFiles, FolderRefusesNewTables) {

@@ -34,4 +34,13 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
     return entries;
 }
 
+ReadOnlyPath::ReadOnlyPath(const QString& path) : m_path(path), m_old(QFile::permissions(path)) {
+    QFile::setPermissions(m_path, m_old & ~(QFile::WriteOwner | QFile::WriteUser |
+                                            QFile::WriteGroup | QFile::WriteOther));
+}
+
+ReadOnlyPath::~ReadOnlyPath() {
+    QFile::setPermissions(m_path, m_old);
+}
+
 } // namespace korvex::test

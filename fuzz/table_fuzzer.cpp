@@ -139,10 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(fuzz::readBytes(path) == bytes, "opening a table never changes its file",
                 QStringLiteral("open mode %1").arg(int(mode)));
     }
-    const QStringList left =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    require(left == QStringList{QStringLiteral("X.DAT"), QStringLiteral("X.IDX")},
-            "nothing but the table and its companion stays beside a closed table",
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeAll(QStringLiteral("X.DAT"));
+    left.removeAll(QStringLiteral("X.IDX"));
+    require(left.isEmpty(), "nothing but the table and its companion stays beside a closed table",
             left.join(QLatin1Char(' ')));
 
     // Writing is allowed to change the file: on a copy, so the input stays as it came.

@@ -3,8 +3,8 @@
 // refused as too long; written into the file by another program it is read as best it can
 // be; either way the checklist print makes and paints its pages.
 //
-// Input: a flag byte (bit 0: repeat the Check text to 10,000 characters), then the Object and
-// Check texts and raw bytes, as FuzzedDataProvider splits them.
+// Input: a flag byte (bit 0: repeat the Check text and the raw bytes to 10,000 characters),
+// then the Object and Check texts and raw bytes, as FuzzedDataProvider splits them.
 
 #include "fuzzsupport.h"
 #include "reportpaint.h"
@@ -95,10 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t flags = input.ConsumeIntegral<uint8_t>();
     const QString object = QString::fromStdString(input.ConsumeRandomLengthString());
     QString check = QString::fromStdString(input.ConsumeRandomLengthString());
-    const std::string raw = input.ConsumeRemainingBytesAsString();
-    if ((flags & 1) && !check.isEmpty())
-        while (check.size() < LongText)
+    std::string raw = input.ConsumeRemainingBytesAsString();
+    if (flags & 1) {
+        while (!check.isEmpty() && check.size() < LongText)
             check += check;
+        while (!raw.empty() && raw.size() < size_t(LongText))
+            raw += raw;
+    }
     // Every byte as a character of its own: all control characters and none left out.
     const QString latin1 = QString::fromLatin1(raw.data(), qsizetype(raw.size()));
 

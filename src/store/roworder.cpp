@@ -96,8 +96,9 @@ int compareStored(const values::Stored& a, const values::Stored& b) {
     return sign(a.len, b.len);
 }
 
-// Whether the file keeps its text as UTF-8 and its key columns in plain byte order, so that
-// compareStored() puts rows in the order SQLite reads them.
+// Whether the file keeps its text as UTF-8 and its key columns as the store makes them (their
+// type, plain byte order), so that compareStored() puts rows in the order SQLite reads them,
+// also against the key of a row as it was posted.
 bool valuesComparable(sqlite3* db, const QString& rows, const std::vector<int>& keyFields,
                       const TableDefs& defs) {
     sqlite3_stmt* st = nullptr;
@@ -111,11 +112,13 @@ bool valuesComparable(sqlite3* db, const QString& rows, const std::vector<int>& 
     const QByteArray table = rows.toUtf8();
     for (int f : keyFields) {
         const QByteArray column = defs.fields[f].name.toUtf8();
+        const char* type = nullptr;
         const char* collation = nullptr;
-        if (sqlite3_table_column_metadata(db, "main", table.constData(), column.constData(),
-                                          nullptr, &collation, nullptr, nullptr,
-                                          nullptr) != SQLITE_OK ||
-            !collation || qstricmp(collation, "BINARY") != 0)
+        if (sqlite3_table_column_metadata(db, "main", table.constData(), column.constData(), &type,
+                                          &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            !type || !collation || qstricmp(collation, "BINARY") != 0 ||
+            QString::fromUtf8(type).compare(schema::columnType(defs.fields[f].type),
+                                            Qt::CaseInsensitive) != 0)
             return false;
     }
     return true;

@@ -20,3 +20,4 @@ cmake --build build/core -j"$jobs"
 cmake -S . -B build/full -DKORVEX_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/full -j"$jobs"
 (cd build/full && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+scripts/fuzz.sh

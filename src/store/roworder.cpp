@@ -1,5 +1,10 @@
 #include "store/roworder.h"
 
+#include "store/errors.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace korvex::store {
 
 namespace {
@@ -35,6 +40,98 @@ void bindValue(sqlite3_stmt* st, int i, const RowKey::Value& v) {
     default:
         sqlite3_bind_null(st, i);
     }
+}
+
+// SQLite's order of stored values: NULL, then numbers, then text, then blobs.
+int storageClass(int type) {
+    switch (type) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return 1;
+    case SQLITE_TEXT:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+template <typename T> int sign(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// An integer against a real number without losing the integer's precision, as SQLite does.
+int compareIntReal(qint64 i, double r) {
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    const qint64 whole = qint64(r);
+    if (i != whole)
+        return sign(i, whole);
+    return sign(double(i), r);
+}
+
+int compareStored(const values::Stored& a, const values::Stored& b) {
+    const int ca = storageClass(a.type);
+    const int cb = storageClass(b.type);
+    if (ca != cb)
+        return sign(ca, cb);
+    if (ca == 0)
+        return 0;
+    if (ca == 1) {
+        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+            return sign(a.i, b.i);
+        if (a.type == SQLITE_INTEGER)
+            return compareIntReal(a.i, b.f);
+        if (b.type == SQLITE_INTEGER)
+            return -compareIntReal(b.i, a.f);
+        return sign(a.f, b.f);
+    }
+    const int common = std::min(a.len, b.len);
+    if (common > 0)
+        if (const int c = std::memcmp(a.bytes, b.bytes, size_t(common)))
+            return c < 0 ? -1 : 1;
+    return sign(a.len, b.len);
+}
+
+// Whether the file keeps its text as UTF-8 and its key columns as the store makes them (their
+// type, plain byte order), so that compareStored() puts rows in the order SQLite reads them,
+// also against the key of a row as it was posted.
+bool valuesComparable(sqlite3* db, const QString& rows, const std::vector<int>& keyFields,
+                      const TableDefs& defs) {
+    sqlite3_stmt* st = nullptr;
+    bool utf8 = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        utf8 = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+    sqlite3_finalize(st);
+    if (!utf8)
+        return false;
+    const QByteArray table = rows.toUtf8();
+    for (int f : keyFields) {
+        const QByteArray column = defs.fields[f].name.toUtf8();
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db, "main", table.constData(), column.constData(), &type,
+                                          &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            !type || !collation || qstricmp(collation, "BINARY") != 0 ||
+            QString::fromUtf8(type).compare(schema::columnType(defs.fields[f].type),
+                                            Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+values::Stored storedOf(const RowKey::Value& v) {
+    values::Stored s;
+    s.type = v.type;
+    s.i = v.i;
+    s.f = v.f;
+    s.bytes = v.bytes.constData();
+    s.len = int(v.bytes.size());
+    return s;
 }
 
 } // namespace
@@ -85,6 +182,8 @@ void RowOrder::setup(sqlite3* db, const schema::Names& names, const TableDefs& d
         }
     asc << m_rowid;
     desc << m_rowid + QStringLiteral(" DESC");
+    m_valuesComparable =
+        m_keyFields.empty() || valuesComparable(db, names.rows(), m_keyFields, defs);
     m_ascending = asc.join(QLatin1Char(','));
     m_descending = desc.join(QLatin1Char(','));
 }
@@ -148,6 +247,43 @@ std::vector<RowOrder::Stage> RowOrder::stagesBefore(const RowKey& key) const {
     return out;
 }
 
+int RowOrder::compare(const RowWindow& w, int a, const RowKey& key) const {
+    if (m_valuesComparable)
+        for (size_t k = 0; k < m_keyFields.size(); ++k)
+            if (const int c = compareStored(w.cell(a, m_keyFields[k]), storedOf(key.values[k])))
+                return c;
+    return sign(w.rowid(a), key.rowid);
+}
+
+int RowOrder::compare(const RowWindow& w, int a, int b) const {
+    if (m_valuesComparable)
+        for (int f : m_keyFields)
+            if (const int c = compareStored(w.cell(a, f), w.cell(b, f)))
+                return c;
+    return sign(w.rowid(a), w.rowid(b));
+}
+
+void RowOrder::requireOrder(const RowWindow& w, const RowKey* from, bool inclusive,
+                            const RowKey* before) const {
+    // Without comparable values only the storage order (the row number alone) is known.
+    if (!m_valuesComparable && !m_keyFields.empty())
+        return;
+    bool inOrder = true;
+    const int n = w.size();
+    for (int r = 1; r < n && inOrder; ++r)
+        inOrder = compare(w, r - 1, r) < 0;
+    if (n > 0 && from) {
+        const int c = compare(w, 0, *from);
+        inOrder = inOrder && (c > 0 || (inclusive && c == 0));
+    }
+    if (n > 0 && before)
+        inOrder = inOrder && compare(w, n - 1, *before) < 0;
+    if (!inOrder)
+        throw DbError(ErrorCode::Damaged,
+                      m_context + QStringLiteral(": the table file is damaged (its rows are out "
+                                                 "of the order of their index)"));
+}
+
 void RowOrder::bindStage(sql::Statement& st, const Stage& s, const RowKey& key) {
     sqlite3_stmt* h = st.handle();
     int i = 1;
@@ -179,6 +315,7 @@ int RowOrder::readFrom(int offset, int limit, RowWindow& into, const std::vector
     st.bindInt(1, limit);
     st.bindInt(2, offset);
     const int n = take(st, limit, into, fields);
+    requireOrder(into, nullptr, false, nullptr);
     into.setStart(offset);
     return n;
 }
@@ -200,6 +337,7 @@ int RowOrder::readAfter(const RowKey& key, bool inclusive, int limit, RowWindow&
         if (n >= limit)
             break;
     }
+    requireOrder(into, &key, inclusive, nullptr);
     return n;
 }
 
@@ -229,6 +367,7 @@ int RowOrder::readBefore(const RowKey* key, int limit, RowWindow& into,
         }
     }
     into.reverse();
+    requireOrder(into, nullptr, false, key);
     return n;
 }
 

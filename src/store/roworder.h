@@ -55,6 +55,14 @@ private:
         int boundary; // 0: nothing more, 1: the next key value, 2: the row number
     };
     std::vector<QString> equalPrefixes() const;
+    // Where row a of w stands against key, or against row b of w: <0 before, >0 after.
+    int compare(const RowWindow& w, int a, const RowKey& key) const;
+    int compare(const RowWindow& w, int a, int b) const;
+    // A damaged file can give rows out of the order asked for (its index or its rows out of
+    // place), which would send a walk round in circles or past rows: every window read must
+    // run in order, and after from (or from on, when inclusive) or before before.
+    void requireOrder(const RowWindow& w, const RowKey* from, bool inclusive,
+                      const RowKey* before) const;
     std::vector<Stage> stagesAfter(const RowKey& key, bool inclusive) const;
     std::vector<Stage> stagesBefore(const RowKey& key) const;
     sql::Statement& statement(const QString& sql);
@@ -88,6 +96,10 @@ private:
     QString m_descending;
     int m_fields = 0;
     std::vector<int> m_keyFields;
+    // Whether the key values can be put in SQLite's order here: UTF-8 text compared byte by
+    // byte, as the store makes its tables. A file made otherwise has its order checked by
+    // row number alone, in storage order.
+    bool m_valuesComparable = true;
     std::vector<int> m_allFields;
     std::map<QString, sql::Statement> m_statements;
     // The reads of one row by its number, kept apart: a post and an edit use them each time.

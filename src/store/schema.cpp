@@ -26,11 +26,6 @@ bool badName(const QString& s) {
     return s.trimmed().isEmpty() || s.contains(QChar(0));
 }
 
-QString columnType(FieldType t) {
-    return (t == FieldType::Integer || t == FieldType::Boolean) ? QStringLiteral("INTEGER")
-                                                                : QStringLiteral("TEXT");
-}
-
 void createSqlIndex(sqlite3* db, const Names& n, const TableDefs& defs, int pos,
                     const QString& tableName) {
     const IndexDef& ix = defs.indexes[pos];
@@ -70,6 +65,11 @@ void writeIndexDef(sqlite3* db, const Names& n, const TableDefs& defs, int pos,
 }
 
 } // namespace
+
+QString columnType(FieldType t) {
+    return (t == FieldType::Integer || t == FieldType::Boolean) ? QStringLiteral("INTEGER")
+                                                                : QStringLiteral("TEXT");
+}
 
 void validate(const TableDefs& defs, const QString& tableName) {
     if (defs.fields.isEmpty())

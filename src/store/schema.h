@@ -48,6 +48,9 @@ void drop(sqlite3* db, const Names& n, const QString& tableName);
 // Reads the definitions; throws Damaged when they are missing or make no sense.
 TableDefs read(sqlite3* db, const Names& n, const QString& tableName);
 
+// The declared type of a field's column in the row table.
+QString columnType(FieldType t);
+
 // Column list of the row table in field order, quoted.
 QString columnList(const TableDefs& defs);
 // ORDER BY clause contents for an index (-1: storage order), ending with the row number.

@@ -301,4 +301,70 @@ TEST_F(WalMarked, AWriteWhileAnotherHandleReadsStaysInWalUntilAlone) {
     EXPECT_EQ(writer.recordCount(), 3);
 }
 
+// A sound Schedule whose file then had two rows change places in one of its b-trees (the
+// rows themselves, or the index on Event and Start date), as a damaged file may have them:
+// SQLite reads them out of order without noticing.
+struct SwappedRows {
+    const char* name;
+    const char* btree; // the b-tree whose first two cells change places
+    const char* index; // the order walked
+};
+
+class RowsOutOfOrder : public ScheduleFolder, public ::testing::WithParamInterface<SwappedRows> {
+protected:
+    void SetUp() override {
+        ScheduleFolder::SetUp();
+        Table t;
+        openSchedule(t);
+        for (const char* event : {"Alarms", "Boilers", "Cranes"})
+            addOccurrence(t, event, QDate(2024, 1, 1));
+        t.close();
+        swapFirstCells(folder.file("Schedule.DAT"), GetParam().btree);
+    }
+    // Swaps the first two entries of the cell pointer array of the b-tree's root page, which
+    // for a few rows is its only (leaf) page.
+    static void swapFirstCells(const QString& path, const char* btree) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name=?", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, btree, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const qint64 root = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        QByteArray bytes = korvex::test::readFile(path);
+        const qint64 pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+        const qint64 page = (root - 1) * pageSize + (root == 1 ? 100 : 0);
+        ASSERT_TRUE(bytes[page] == 0x0D || bytes[page] == 0x0A) << "not a leaf page";
+        ASSERT_GE((uchar(bytes[page + 3]) << 8) | uchar(bytes[page + 4]), 2);
+        std::swap(bytes[page + 8], bytes[page + 10]);
+        std::swap(bytes[page + 9], bytes[page + 11]);
+        ASSERT_TRUE(korvex::test::writeFile(path, bytes));
+    }
+};
+
+TEST_P(RowsOutOfOrder, AWalkEndsWithTheDamagedTableError) {
+    const auto before = korvex::test::snapshot(folder.path());
+    for (Table::OpenMode mode : {Table::OpenMode::ReadOnly, Table::OpenMode::Shared}) {
+        Table t;
+        QStringList walked;
+        try {
+            openSchedule(t, GetParam().index, mode);
+            for (t.first(); !t.eof() && walked.size() < 10; t.next())
+                walked << t.text("Event");
+            ADD_FAILURE() << "walked as " << walked.join(", ").toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::Damaged) << e.what();
+            EXPECT_TRUE(e.message().contains("'Schedule'")) << e.what();
+        }
+    }
+    EXPECT_EQ(korvex::test::snapshot(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RowsOutOfOrder,
+                         ::testing::Values(SwappedRows{"storage", "korvex_rows", ""},
+                                           SwappedRows{"index", "korvex_idx_0", "EventStart"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 } // namespace

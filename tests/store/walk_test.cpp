@@ -5,7 +5,10 @@
 
 #include "store/errors.h"
 
+#include <QFile>
 #include <algorithm>
+#include <limits>
+#include <sqlite3.h>
 
 using namespace korvex::store;
 using korvex::test::ScheduleFolder;
@@ -189,6 +192,74 @@ TEST_F(Walk, RowsDeletedByAnotherHandleAreWalkedOver) {
         ++n;
     EXPECT_EQ(n, Rows - 200);
     EXPECT_EQ(t.recordCount(), Rows - 200);
+}
+
+// Keys of every kind that another program may have stored in an integer key column: empty,
+// negative and huge integers, reals beyond the integers' range, text with bytes beyond ASCII
+// and NUL, blobs. A walk over several windows meets them in SQLite's own order, both ways,
+// and never takes them for the rows of a damaged file.
+TEST(WalkOrder, KeysOfEveryKindWalkInSqlitesOrder) {
+    korvex::test::TestFolder folder;
+    createTableIfMissing(folder.path(), tables::Glist, layouts::glist());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.file("Glist.DAT")).constData(), &db),
+              SQLITE_OK);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO korvex_rows(\"Key\",\"Object\") VALUES(?,?)", -1, &st,
+                       nullptr);
+    for (int i = 0; i < 700; ++i) {
+        const QByteArray text = QByteArray("K\0\xc3\xa9", 4) + QByteArray::number(i % 13);
+        const char blob[] = {char(i % 5), 0, char(0xff)};
+        switch (i % 7) {
+        case 0:
+            sqlite3_bind_null(st, 1);
+            break;
+        case 1:
+            sqlite3_bind_int64(st, 1, (i * 7919) % 1000 - 500);
+            break;
+        case 2:
+            sqlite3_bind_double(st, 1, (i % 50) + 0.25);
+            break;
+        case 3:
+            sqlite3_bind_int64(st, 1, std::numeric_limits<qint64>::max() - i % 3);
+            break;
+        case 4:
+            sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        case 5:
+            sqlite3_bind_blob(st, 1, blob, i % 3 + 1, SQLITE_TRANSIENT);
+            break;
+        default:
+            sqlite3_bind_double(st, 1, i % 2 ? 9.3e18 : -1e300);
+        }
+        sqlite3_bind_text(st, 2, QByteArray::number(i).constData(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    QStringList expected;
+    sqlite3_prepare_v2(db, "SELECT \"Object\" FROM korvex_rows ORDER BY \"Key\", rowid", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        expected << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    Table t;
+    t.setDatabaseName(folder.path());
+    t.setTableName(tables::Glist);
+    t.setIndexName(fields::Key);
+    t.setOpenMode(Table::OpenMode::ReadOnly);
+    t.open();
+    QStringList forward, backward;
+    for (t.first(); !t.eof(); t.next())
+        forward << t.text("Object");
+    for (t.last(); !t.bof(); t.prior())
+        backward.prepend(t.text("Object"));
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, expected);
 }
 
 } // namespace

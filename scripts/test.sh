@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test.
 # First the lower layers alone, without Qt Widgets, to prove they stand on their own;
-# then the whole program with its windows.
+# then the whole program with its windows; then the lower layers again with AddressSanitizer
+# and UndefinedBehaviorSanitizer, where any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -20,3 +21,24 @@ cmake --build build/core -j"$jobs"
 cmake -S . -B build/full -DKORVEX_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/full -j"$jobs"
 (cd build/full && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+# The sanitized build writes every report to a file, also those of the helper processes that
+# tests start and of the programs run at build time, so that none goes unseen.
+reports=build/asan/sanitizer-reports
+cmake -S . -B build/asan -DKORVEX_GUI=OFF -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON \
+      -DKORVEX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+rm -rf "$reports" && mkdir -p "$reports"
+failed=0
+cmake --build build/asan -j"$jobs" || failed=1
+if [ "$failed" -eq 0 ]; then
+    (cd build/asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs") || failed=1
+fi
+if [ -n "$(ls -A "$reports")" ]; then
+    echo "Sanitizer reports:"
+    for f in "$reports"/*; do
+        echo "== $f"
+        cat "$f"
+    done
+    failed=1
+fi
+exit "$failed"

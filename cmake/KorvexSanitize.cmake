@@ -4,9 +4,11 @@
 #
 # KORVEX_RUN_ENV is the environment every test and every program run at build time gets: in a
 # sanitized build it holds the sanitizers' options, which the processes they start inherit.
-# Reports are written to files in KORVEX_SANITIZER_REPORTS (one per process) rather than to
-# stderr, as many helper processes are started by tests that never look at their output or
-# exit code: scripts/test.sh fails when that folder holds a report.
+# AddressSanitizer's reports are written to files in KORVEX_SANITIZER_REPORTS (one per process)
+# rather than to stderr, as many helper processes are started by tests that never look at their
+# output or exit code: scripts/test.sh fails when that folder holds a report. (gcc 12's
+# UndefinedBehaviorSanitizer beside AddressSanitizer ignores log_path and prints to stderr; it
+# still ends the process.)
 set(KORVEX_RUN_ENV "")
 if(NOT KORVEX_SANITIZE)
     return()

@@ -22,12 +22,14 @@ cmake -S . -B build/full -DKORVEX_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/nul
 cmake --build build/full -j"$jobs"
 (cd build/full && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
-# The sanitized build writes every report to a file, also those of the helper processes that
-# tests start and of the programs run at build time, so that none goes unseen.
+# In the sanitized build every AddressSanitizer and LeakSanitizer report goes to a file, also
+# those of the helper processes that tests start, which no test may look at; findings of
+# UndefinedBehaviorSanitizer stay on stderr (its runtime beside AddressSanitizer's ignores the
+# report file), which CTest's log keeps for the tests and the helpers that share their stderr.
 reports=build/asan/sanitizer-reports
 cmake -S . -B build/asan -DKORVEX_GUI=OFF -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON \
       -DKORVEX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-rm -rf "$reports" && mkdir -p "$reports"
+rm -rf "$reports" build/asan/Testing/Temporary/LastTest.log && mkdir -p "$reports"
 failed=0
 cmake --build build/asan -j"$jobs" || failed=1
 if [ "$failed" -eq 0 ]; then
@@ -39,6 +41,12 @@ if [ -n "$(ls -A "$reports")" ]; then
         echo "== $f"
         cat "$f"
     done
+    failed=1
+fi
+log=build/asan/Testing/Temporary/LastTest.log
+if [ -f "$log" ] && grep -q -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$log"; then
+    echo "Sanitizer findings in $log:"
+    grep -n -A20 -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$log"
     failed=1
 fi
 exit "$failed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test.
 # First the lower layers alone, without Qt Widgets, to prove they stand on their own;
-# then the whole program with its windows; then the lower layers again with AddressSanitizer
+# then the whole program with its windows; then the whole program again with AddressSanitizer
 # and UndefinedBehaviorSanitizer, where any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,9 +26,10 @@ cmake --build build/full -j"$jobs"
 # those of the helper processes that tests start, which no test may look at; findings of
 # UndefinedBehaviorSanitizer stay on stderr (its runtime beside AddressSanitizer's ignores the
 # report file), which CTest's log keeps for the tests and the helpers that share their stderr.
+# The programs run at build time (the pictures of the windows, the manual) run sanitized too.
 reports=build/asan/sanitizer-reports
-cmake -S . -B build/asan -DKORVEX_GUI=OFF -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON \
-      -DKORVEX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/asan -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON -DKORVEX_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 rm -rf "$reports" build/asan/Testing/Temporary/LastTest.log && mkdir -p "$reports"
 failed=0
 cmake --build build/asan -j"$jobs" || failed=1

@@ -28,7 +28,7 @@ cmake --build build/full -j"$jobs"
 # report file), which CTest's log keeps for the tests and the helpers that share their stderr.
 # The programs run at build time (the pictures of the windows, the manual) run sanitized too.
 reports=build/asan/sanitizer-reports
-cmake -S . -B build/asan -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON -DKORVEX_BENCH=OFF \
+cmake -S . -B build/asan -DKORVEX_GUI=ON -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON -DKORVEX_BENCH=OFF \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 rm -rf "$reports" build/asan/Testing/Temporary/LastTest.log && mkdir -p "$reports"
 failed=0

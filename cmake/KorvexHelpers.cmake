@@ -11,7 +11,7 @@ function(korvex_add_test name)
     endif()
     target_link_libraries(${name} PRIVATE korvex_common ${T_LIBS})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEX_BUILD_DIR=${CMAKE_BINARY_DIR};KORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-        TIMEOUT 600)
+    set(env QT_QPA_PLATFORM=offscreen KORVEX_BUILD_DIR=${CMAKE_BINARY_DIR}
+            KORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${KORVEX_RUN_ENV})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

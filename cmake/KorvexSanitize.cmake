@@ -24,7 +24,7 @@ file(MAKE_DIRECTORY ${KORVEX_SANITIZER_REPORTS})
 set(korvex_lsan_suppressions ${CMAKE_SOURCE_DIR}/tests/sanitize/lsan.supp)
 set(korvex_asan "halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1")
 string(APPEND korvex_asan ":check_initialization_order=1:strict_init_order=1")
-string(APPEND korvex_asan ":log_path=${KORVEX_SANITIZER_REPORTS}/asan")
+string(APPEND korvex_asan ":log_path=${KORVEX_SANITIZER_REPORTS}/asan:log_exe_name=1")
 set(korvex_ubsan "halt_on_error=1:print_stacktrace=1:log_path=${KORVEX_SANITIZER_REPORTS}/ubsan")
 list(APPEND KORVEX_RUN_ENV "ASAN_OPTIONS=${korvex_asan}" "UBSAN_OPTIONS=${korvex_ubsan}"
      "LSAN_OPTIONS=suppressions=${korvex_lsan_suppressions}:print_suppressions=0")

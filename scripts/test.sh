@@ -36,14 +36,18 @@ cmake --build build/asan -j"$jobs" || failed=1
 if [ "$failed" -eq 0 ]; then
     (cd build/asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs") || failed=1
 fi
-if [ -n "$(ls -A "$reports")" ]; then
-    echo "Sanitizer reports:"
-    for f in "$reports"/*; do
-        echo "== $f"
+# An empty file holds no report (its process ended before writing one, as a kill test's worker
+# may at a random moment): such files are named; every file with a report fails the run.
+for f in "$reports"/*; do
+    [ -e "$f" ] || continue
+    if [ -s "$f" ]; then
+        echo "== Sanitizer report $f"
         cat "$f"
-    done
-    failed=1
-fi
+        failed=1
+    else
+        echo "Empty sanitizer report file (nothing was written): $f"
+    fi
+done
 log=build/asan/Testing/Temporary/LastTest.log
 if [ -f "$log" ] && grep -q -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$log"; then
     echo "Sanitizer findings in $log:"

@@ -8,10 +8,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 targets=(settings_fuzzer table_fuzzer logo_fuzzer textfields_fuzzer)
 
-cmake -S . -B build/fuzz -DKORVEX_FUZZ=ON -DKORVEX_GUI=OFF -DKORVEX_TESTS=OFF -DKORVEX_BENCH=OFF \
-      -DKORVEX_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$(command -v clang++-14)" \
-      >/dev/null
-cmake --build build/fuzz -j"$(nproc)" --target "${targets[@]}"
+# The fuzz preset builds these four targets.
+cmake --workflow --preset fuzz
 
 # The targets write their files in a temporary folder; in memory it costs no disk syncs.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then

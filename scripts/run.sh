@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 appdir="${1:-$HOME/Korvex}"
-cmake -S . -B build/run -DCMAKE_BUILD_TYPE=Release -DKORVEX_TESTS=OFF -DKORVEX_BENCH=OFF >/dev/null
-cmake --build build/run -j"$(nproc)"
+cmake --preset run >/dev/null
+cmake --build --preset run
 cmake --install build/run --prefix "$appdir"
 cd "$appdir"
 exec ./Korvex

@@ -477,7 +477,7 @@ TEST_F(ShellWindowTest, ReactivatingKeepsTypedText) {
 
 namespace {
 QString builtProgram() {
-    return QStringLiteral(KORVEX_PROGRAM_FILE);
+    return test::buildPath(KORVEX_PROGRAM_FILE);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 // Two program instances, each with its checklist editor, on one list file.
+#include "testfolder.h"
 #include "windowfixture.h"
 
 #include <QProcess>
@@ -13,7 +14,7 @@ const QString HeldElsewhere = QStringLiteral(
 class OtherEditor {
 public:
     OtherEditor(const QString& applicationFolder, const QString& listFile) {
-        m_process.start(QStringLiteral(EDITOR_INSTANCE), {applicationFolder, listFile});
+        m_process.start(test::buildPath(EDITOR_INSTANCE), {applicationFolder, listFile});
         for (QString line = readLine(); !line.isEmpty() && line != QLatin1String("READY");
              line = readLine()) {
             if (line.startsWith(QLatin1String("LABEL ")))

@@ -121,7 +121,7 @@ TEST_F(UpdateTablesTest, TableHeldByAnotherProgramIsPassedOverUnchanged) {
     test::makeCurrentTable(held, Rows);
     test::makeOldTable(table(QStringLiteral("Old.DAT")), Rows);
     QProcess holder;
-    holder.start(QStringLiteral(FILEUP_LOCKHOLDER), {held});
+    holder.start(test::buildPath(FILEUP_LOCKHOLDER), {held});
     ASSERT_TRUE(holder.waitForStarted());
     ASSERT_TRUE(holder.waitForReadyRead(30000));
     ASSERT_EQ(holder.readLine().trimmed(), "locked");

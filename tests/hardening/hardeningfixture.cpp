@@ -1,4 +1,5 @@
 #include "hardeningfixture.h"
+#include "testfolder.h"
 
 #include "integrity.h"
 #include "scheduling/eventstore.h"
@@ -15,7 +16,7 @@ AppFolderFixture::AppFolderFixture() {
 }
 
 std::unique_ptr<HelperProcess> AppFolderFixture::worker(const QStringList& args) {
-    return std::make_unique<HelperProcess>(QStringLiteral(HARDENING_WORKER), args);
+    return std::make_unique<HelperProcess>(test::buildPath(HARDENING_WORKER), args);
 }
 
 QStringList AppFolderFixture::restOf(HelperProcess& process) {

@@ -15,8 +15,8 @@ namespace test = korvex::test;
 
 namespace {
 
-const QString Pictures = QStringLiteral(KORVEX_HELP_PICTURES_DIR);
-const QString Output = QStringLiteral(KORVEX_HELP_OUTPUT_DIR);
+const QString Pictures = test::buildPath(KORVEX_HELP_PICTURES_DIR);
+const QString Output = test::buildPath(KORVEX_HELP_OUTPUT_DIR);
 
 struct WindowPage {
     const char* picture;

@@ -28,7 +28,7 @@ struct SetupRun {
 
 SetupRun runSetup(const QString& appFolder, const QString& lists = listsSource()) {
     QProcess setup;
-    setup.start(QStringLiteral(KORVEX_SETUP), {appFolder, lists});
+    setup.start(test::buildPath(KORVEX_SETUP), {appFolder, lists});
     SetupRun run;
     if (!setup.waitForFinished(120000))
         return run;

@@ -19,10 +19,10 @@ using korvex::test::TestFolder;
 namespace {
 
 QString helpFile() {
-    return QStringLiteral(KORVEX_HELP_OUTPUT_DIR "/Korvex.hlp");
+    return korvex::test::buildPath(KORVEX_HELP_OUTPUT_DIR "/Korvex.hlp");
 }
 QString manualFile() {
-    return QStringLiteral(KORVEX_HELP_OUTPUT_DIR "/Korvex.pdf");
+    return korvex::test::buildPath(KORVEX_HELP_OUTPUT_DIR "/Korvex.pdf");
 }
 
 class HelpViewerTest : public ::testing::Test {
@@ -137,7 +137,7 @@ TEST(ManualTest, ThePdfHasEveryChapterTitle) {
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("Manual")));
-    QFile project(QStringLiteral(KORVEX_HELP_SOURCE_DIR "/Korvex.qhp"));
+    QFile project(korvex::test::sourceDir() + QStringLiteral("/data/help/Korvex.qhp"));
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&project);
     int chapters = 0;

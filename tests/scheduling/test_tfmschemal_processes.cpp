@@ -1,6 +1,7 @@
 // Two program instances on one Schedule: this one with the scheduling window open on it, the
 // other a separate process that saves an event meanwhile.
 #include "test_tfmschemal_fixture.h"
+#include "testfolder.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ class TwoInstances : public WindowFixture {
 protected:
     int runAppender(const QString& event, int repetitions) {
         QProcess p;
-        p.start(QStringLiteral(SCHEDULE_APPENDER),
+        p.start(test::buildPath(SCHEDULE_APPENDER),
                 {databases(), event, QString::number(repetitions)});
         if (!p.waitForFinished(60000))
             return -1;

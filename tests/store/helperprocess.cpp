@@ -1,11 +1,12 @@
 #include "helperprocess.h"
+#include "testfolder.h"
 
 #include <QDir>
 
 namespace korvex::test {
 
 HelperProcess::HelperProcess(const QStringList& args)
-    : HelperProcess(QStringLiteral(KORVEX_STORE_HELPER), args) {}
+    : HelperProcess(test::buildPath(KORVEX_STORE_HELPER), args) {}
 
 HelperProcess::HelperProcess(const QString& program, const QStringList& args) {
     m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);

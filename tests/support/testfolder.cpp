@@ -24,4 +24,8 @@ QString sourceDir() {
     return qEnvironmentVariable("KORVEX_SOURCE_DIR");
 }
 
+QString buildPath(const char* relative) {
+    return QDir(buildDir()).filePath(QString::fromUtf8(relative));
+}
+
 } // namespace korvex::test

@@ -21,5 +21,8 @@ private:
 // Folder of the build tree, for programs and files the tests need (screenshots go below it).
 QString buildDir();
 QString sourceDir();
+// A file of the build tree named relative to it, as the test programs get the programs they
+// start (korvex_define_build_path).
+QString buildPath(const char* relative);
 
 } // namespace korvex::test

@@ -2,6 +2,8 @@
 #include "chart/chartprintpreview.h"
 #include "planprint/tfmgrafut.h"
 #include "planprint/worktable.h"
+#include "platform/printtarget.h"
+#include "printsetupscript.h"
 #include "printwindowfixture.h"
 #include "reportsupport.h"
 
@@ -10,6 +12,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace korvex;
@@ -116,6 +119,42 @@ TEST_F(ChartWindow, PrintsTheWholeChartInLandscapeAndReturnsToTheSameBars) {
     EXPECT_TRUE(page.save(test::buildDir() + "/screenshots/planning_chart_print.png"));
     screenshot(*chartWindow, "planning_chart_window");
     EXPECT_EQ(dialogs.count(Kind::Error), 0);
+}
+
+// As on a machine without printers: Print first, then the printer setup (Qt's own dialog) to
+// choose a PDF file, then Print again in the same preview.
+TEST_F(ChartWindow, PrintThatFailedIsTriedAgainAfterSetupChoseAFile) {
+    addRows("Alpha", {QDate(2006, 2, 1), QDate(2006, 4, 1)}, 1, "Month");
+    open(QDate(2006, 1, 1), QDate(2006, 12, 31));
+    const QString pdf = folder.file("retried.pdf");
+    test::PrintSetupScript choose(pdf);
+    script.on("PrintSetupDialog", [&](QWidget& w) { choose(w); });
+    QString firstError;
+    bool landscape = false;
+    script.on("ChartPrintPreview", [&](QWidget& w) {
+        auto& preview = static_cast<chart::ChartPrintPreview&>(w);
+        preview.printer().setPrinterName(QString()); // also where a printer is installed
+        const auto press = [&](const char* name) {
+            QTest::mouseClick(preview.findChild<QPushButton*>(name), Qt::LeftButton);
+        };
+        press("btnPrint");
+        firstError = dialogs.last(Kind::Error);
+        press("btnSetup");
+        landscape = preview.findChild<QRadioButton*>("rbLandscape")->isChecked();
+        press("btnPrint");
+        press("btnClose");
+    });
+    chartWindow->findChild<QAction*>("mnPrint")->trigger();
+    EXPECT_EQ(firstError, platform::PrintTarget::noPrinterText());
+    EXPECT_EQ(choose.okText, "OK");
+    EXPECT_TRUE(landscape) << "the setup keeps the orientation";
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Planning"));
+    EXPECT_TRUE(pages[0].contains("Alpha"));
+    EXPECT_EQ(dialogs.count(Kind::Error), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file is left";
 }
 
 } // namespace

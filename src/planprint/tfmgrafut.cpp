@@ -16,8 +16,8 @@
 namespace korvex::planprint {
 
 TfmGrafut::TfmGrafut(const platform::Services& services, const platform::AppValues&, QWidget* owner,
-                     store::Table& scheduleM)
-    : QDialog(owner), m_services(services), m_scheduleM(scheduleM) {
+                     store::Table& scheduleM, PrintChoiceSource choice)
+    : QDialog(owner), m_services(services), m_scheduleM(scheduleM), m_choice(std::move(choice)) {
     setObjectName(QStringLiteral("TfmGrafut"));
     setWindowTitle(QStringLiteral("Show and print"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -78,6 +78,12 @@ void TfmGrafut::FormActivate() {
 }
 
 void TfmGrafut::ChartUpdate() {
+    // The automatic axis spans the bars; a chart without any stands over From..To.
+    const PrintChoice choice = m_choice ? m_choice() : PrintChoice{};
+    if (choice.from.isValid() && choice.to.isValid()) {
+        PlanningChart->model().setDateRange(choice.from, choice.to);
+        PlanningChart->model().setDateAxisAutomatic();
+    }
     try {
         // Without a working table (its preparation failed and was reported) the chart is empty.
         scheduling::ChartData bars;

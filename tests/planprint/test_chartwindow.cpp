@@ -1,5 +1,8 @@
 // The planning chart window over a filled ScheduleM, and its print preview printing a PDF.
 #include "chart/chartprintpreview.h"
+#include "chart/datelabels.h"
+#include "chart/ganttchartwidget.h"
+#include "chart/ganttlayout.h"
 #include "planprint/tfmgrafut.h"
 #include "planprint/worktable.h"
 #include "platform/printtarget.h"
@@ -9,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMenuBar>
 #include <QPrinter>
@@ -30,7 +34,10 @@ protected:
         planprint::PrepareWorkTable(databases(), scheduleM);
         planprint::ClearWorkTable(scheduleM);
         planprint::FillAllEvents(schedule, scheduleM, from, to, clock);
-        chartWindow = std::make_unique<TfmGrafut>(doubles.services(), values, nullptr, scheduleM);
+        chartWindow =
+            std::make_unique<TfmGrafut>(doubles.services(), values, nullptr, scheduleM, [from, to] {
+                return planprint::PrintChoice{planprint::PrintRange::AllEvents, from, to};
+            });
         chartWindow->show();
         QApplication::setActiveWindow(chartWindow.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(chartWindow.get()));
@@ -119,6 +126,39 @@ TEST_F(ChartWindow, PrintsTheWholeChartInLandscapeAndReturnsToTheSameBars) {
     EXPECT_TRUE(page.save(test::buildDir() + "/screenshots/planning_chart_print.png"));
     screenshot(*chartWindow, "planning_chart_window");
     EXPECT_EQ(dialogs.count(Kind::Error), 0);
+}
+
+// No occurrence starts in From..To: the chart stands empty over From..To, on screen and printed.
+TEST_F(ChartWindow, EmptyChartShowsFromToAsItsAxis) {
+    addRows("Alpha", {QDate(2004, 2, 1)}, 1, "Month");
+    const QDate from(2006, 1, 1);
+    const QDate to(2006, 6, 30);
+    open(from, to);
+    ASSERT_EQ(chartModel().barCount(), 0);
+    EXPECT_EQ(chartModel().dateRange(),
+              (chart::AxisRange{chart::dayValue(from), chart::dayValue(to)}));
+    chart::GanttChartWidget& widget = *chartWindow->chart();
+    const chart::GanttLayout layout(chartModel(), QRectF(widget.rect()), &widget);
+    const QList<chart::DateTick> ticks = chart::layoutDateTicks(
+        layout, chartModel(), QFontMetricsF(chartModel().style().dateLabelFont, &widget));
+    ASSERT_FALSE(ticks.isEmpty());
+    for (const chart::DateTick& tick : ticks)
+        EXPECT_TRUE(tick.date > from && tick.date <= to) << tick.date.toString().toStdString();
+
+    const QString pdf = folder.file("empty.pdf");
+    script.on("ChartPrintPreview", [&](QWidget& w) {
+        auto& preview = static_cast<chart::ChartPrintPreview&>(w);
+        preview.printer().setOutputFileName(pdf);
+        clickButton(preview, "btnPrint");
+        clickButton(preview, "btnClose");
+    });
+    chartWindow->findChild<QAction*>("mnPrint")->trigger();
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Planning"));
+    EXPECT_TRUE(pages[0].contains(QLocale().toString(QDate(2006, 6, 1), QLocale::ShortFormat)))
+        << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains("4714")) << pages[0].toStdString();
 }
 
 // As on a machine without printers: Print first, then the printer setup (Qt's own dialog) to

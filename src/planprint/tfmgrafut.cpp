@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/helptopic.h"
+#include "report/reportfonts.h"
 #include "scheduling/chartbars.h"
 #include "store/table.h"
 
@@ -53,11 +54,14 @@ void TfmGrafut::FormCreate() {
 
     chart::GanttStyle style;
     style.title = QStringLiteral("Planning");
-    style.titleFont = QFont(QStringLiteral("Century Schoolbook"), 12);
+    // The fonts of the reports, so the chart prints the same on every machine.
+    style.titleFont = report::printFont(QStringLiteral("Century Schoolbook"));
+    style.titleFont.setPointSize(12);
     style.titleFont.setStyleHint(QFont::Serif);
     // The chart's plain labels: point sizes, so they print in proportion.
-    style.lineLabelFont = QFont(QStringLiteral("Arial"), 8);
-    style.dateLabelFont = QFont(QStringLiteral("Arial"), 8);
+    style.lineLabelFont = report::printFont(QStringLiteral("Arial"));
+    style.lineLabelFont.setPointSize(8);
+    style.dateLabelFont = style.lineLabelFont;
     style.dateLabels = chart::DateLabelRule::Automatic;
     style.depth3D = false;
     PlanningChart->model().setStyle(style);

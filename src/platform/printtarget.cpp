@@ -1,5 +1,7 @@
 #include "platform/printtarget.h"
 
+#include "store/files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -11,14 +13,6 @@
 namespace korvex::platform {
 
 namespace {
-
-std::filesystem::path nativePath(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 // A new file gets what a program's new files usually get; a replaced one keeps its own.
 QFileDevice::Permissions permissionsFor(const QString& target) {
@@ -111,7 +105,8 @@ bool PrintTarget::commit() {
         return true;
     restore();
     std::error_code failure;
-    std::filesystem::rename(nativePath(m_temporary->fileName()), nativePath(m_target), failure);
+    std::filesystem::rename(store::nativePath(m_temporary->fileName()), store::nativePath(m_target),
+                            failure);
     if (failure) {
         m_error = fileText(m_target, QString::fromLocal8Bit(failure.message()));
         m_temporary.reset();

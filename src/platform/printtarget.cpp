@@ -69,6 +69,16 @@ bool PrintTarget::prepare() {
         m_error = fileText(file, QStringLiteral("It is a folder."));
         return false;
     }
+    // Checked here, as the store does, so write protection holds for every user, root included
+    // (moving the new file in would replace a write-protected one).
+    if (store::isReadOnlyPath(file)) {
+        m_error = fileText(file, QStringLiteral("It is write-protected."));
+        return false;
+    }
+    if (store::isReadOnlyPath(info.absolutePath())) {
+        m_error = fileText(file, QStringLiteral("Its folder is write-protected."));
+        return false;
+    }
     // Beside the chosen file, so that moving it into place is one step on one disk; hidden
     // while it is being written.
     auto temporary = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") +

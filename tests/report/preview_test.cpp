@@ -421,6 +421,56 @@ TEST_F(Preview, PrintThatCannotStartSaysSo) {
     EXPECT_TRUE(dialogs.last(test::ScriptedDialogs::Kind::Error).contains("no/such/x.pdf"));
 }
 
+// A file that cannot be written: the print says why, leaves what is there as it was, and the
+// next print to another file works.
+struct RefusedFile {
+    const char* name;
+    const char* reason;
+};
+
+class PreviewRefusedFile : public Preview, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(PreviewRefusedFile, SaysWhyAndLeavesItAsItWas) {
+    open(2);
+    const QString target = folder.file("out/list.pdf");
+    folder.mkdir("out");
+    std::unique_ptr<test::ReadOnlyPath> readOnly;
+    const QString kind = GetParam().name;
+    if (kind == "write-protected file") {
+        ASSERT_TRUE(test::writeFile(target, "earlier"));
+        readOnly = std::make_unique<test::ReadOnlyPath>(target);
+    } else if (kind == "folder") {
+        folder.mkdir("out/list.pdf");
+    } else {
+        readOnly = std::make_unique<test::ReadOnlyPath>(folder.file("out"));
+    }
+    const auto before = test::snapshot(folder.path());
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(target);
+    click("PrintSetup");
+    click("Print");
+    const QString error = dialogs.last(test::ScriptedDialogs::Kind::Error);
+    EXPECT_TRUE(error.contains(target)) << error.toStdString();
+    EXPECT_TRUE(error.contains(GetParam().reason)) << error.toStdString();
+    EXPECT_EQ(test::snapshot(folder.path()), before);
+    EXPECT_EQ(window->printer().outputFileName(), target) << "the choice stays for another try";
+
+    const QString other = folder.file("other.pdf");
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(other);
+    click("PrintSetup");
+    click("Print");
+    EXPECT_EQ(test::pdfPages(other).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PreviewRefusedFile,
+                         ::testing::Values(RefusedFile{"write-protected file", "write-protected"},
+                                           RefusedFile{"folder", "It is a folder."},
+                                           RefusedFile{"write-protected folder",
+                                                       "Cannot write the file"}),
+                         [](const ::testing::TestParamInfo<RefusedFile>& p) {
+                             QString name = p.param.name;
+                             return name.replace(' ', '_').replace('-', '_').toStdString();
+                         });
+
 TEST_F(Preview, PrintSetupCancelledChangesNothing) {
     open(1);
     printerDialog.accept = false;

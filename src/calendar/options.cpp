@@ -11,7 +11,9 @@ namespace {
 
 const QString Program = QStringLiteral("korvex-calendar");
 
-[[noreturn]] void usage(const QString& what) {
+[[noreturn]] void usage(QString what) {
+    if (what.endsWith(QLatin1Char('.')))
+        what.chop(1);
     throw CalendarError(Failure::Usage, QStringLiteral("%1 (see %2 --help)").arg(what, Program));
 }
 

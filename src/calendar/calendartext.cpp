@@ -66,19 +66,14 @@ QString descriptionText(const Occurrence& o) {
     return calendarText(lines.join(QLatin1Char('\n')));
 }
 
-quint32 eventHash(const QString& event) {
+QByteArray uidSuffix(const QString& event, const QString& folderIdentity) {
     // FNV-1a over the UTF-8 bytes: the same on every machine and every run.
     quint32 hash = 2166136261u;
     for (const char byte : event.toUtf8()) {
         hash ^= static_cast<unsigned char>(byte);
         hash *= 16777619u;
     }
-    return hash;
-}
-
-QByteArray occurrenceUid(qint64 rowId, quint32 eventHash, const QString& folderIdentity) {
-    return QByteArray::number(rowId) + '-' +
-           QByteArray::number(eventHash, 16).rightJustified(8, '0') + '@' +
+    return '-' + QByteArray::number(hash, 16).rightJustified(8, '0') + '@' +
            folderIdentity.toLatin1();
 }
 

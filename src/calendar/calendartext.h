@@ -23,13 +23,11 @@ QString summaryText(const Occurrence& o);
 // is finished, the day it was finished, one per line.
 QString descriptionText(const Occurrence& o);
 
-// A stable number for an event name; part of the UID, so that a row id that the table gives
-// again after a delete names another occurrence when it is another event's.
-quint32 eventHash(const QString& event);
-
-// The UID of an occurrence: its row id, its event's hash and the application folder's
-// identity. A row keeps it while it exists, moved or finished.
-QByteArray occurrenceUid(qint64 rowId, quint32 eventHash, const QString& folderIdentity);
+// The UID of an occurrence is its row id followed by this: a stable number for its event's name
+// and the application folder's identity ("-1a2b3c4d@<identity>"). A row keeps it while it
+// exists, moved or finished; the event's part makes a row id that the table gives again after a
+// delete name another occurrence when the new row is another event's.
+QByteArray uidSuffix(const QString& event, const QString& folderIdentity);
 
 // The calendar's name: the company name with "plan", or "Korvex plan" without a company name.
 QString calendarName(const QString& companyName);

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QIODevice>
 #include <array>
+#include <charconv>
+#include <limits>
 
 #include <libical/ical.h>
 
@@ -17,6 +19,8 @@ namespace {
 constexpr qsizetype FlushBytes = 1 << 20;
 constexpr int StateCount = 4;
 constexpr int MaxYear = 9999;
+// Kept lines of descriptions; beyond this many the store of them starts again.
+constexpr qsizetype MaxKeptDescriptions = 20000;
 
 struct PropertyDeleter {
     void operator()(icalproperty* p) const { icalproperty_free(p); }
@@ -35,6 +39,9 @@ QByteArray take(char* text) {
 }
 QByteArray linesOf(icalproperty* p) {
     return take(icalproperty_as_ical_string_r(p));
+}
+QByteArray linesOf(Property p) {
+    return linesOf(p.get());
 }
 QByteArray linesOf(icalcomponent* c) {
     return take(icalcomponent_as_ical_string_r(c));
@@ -61,26 +68,43 @@ Property textProperty(icalproperty_kind kind, const QString& text) {
     return p;
 }
 
+// What a description is made of.
+struct DescriptionKey {
+    QString checklist;
+    int duration = 0;
+    QString timeType;
+    QDate finished;
+    bool operator==(const DescriptionKey&) const = default;
+};
+size_t qHash(const DescriptionKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.checklist, k.duration, k.timeType, k.finished.toJulianDay());
+}
+
 } // namespace
 
 struct ICalWriter::Private {
     QIODevice& out;
     QByteArray buffer;
-    QByteArray eventBegin, eventEnd, calendarEnd, stampLine, transpLine;
+    QByteArray eventBegin, eventEnd, calendarEnd, stampLine;
     std::array<QByteArray, StateCount> categoryLines;
-    QByteArray folder;
     QString identity;
-    Property uid{icalproperty_new_uid("")};
-    // Dates repeat across a plan; their lines are made once.
-    QHash<qint64, QByteArray> startLines, endLines;
-    // Rows come grouped by event, so title and description mostly repeat the row before.
-    QString lastEvent, lastDescription;
-    QByteArray summaryLine, descriptionLine;
-    quint32 hash = 0;
-    bool firstEvent = true;
     int count = 0;
 
-    explicit Private(QIODevice& device) : out(device) {}
+    // Rows come grouped by event: the title and the end of the UID line are made once for all
+    // rows of an event.
+    bool firstEvent = true;
+    QString lastEvent;
+    QByteArray summaryLine;
+    QByteArray uidTail;     // what follows the row id in the UID
+    QByteArray uidLineTail; // the same, as libical ends the line; empty when it must make each
+    Property uid{icalproperty_new_uid("")};
+    // Dates and descriptions repeat across a plan; their lines are made once.
+    QHash<qint64, QByteArray> startLines, endLines;
+    QHash<DescriptionKey, QByteArray> descriptionLines;
+    DescriptionKey lastDescription;
+    QByteArray descriptionLine;
+
+    explicit Private(QIODevice& device) : out(device) { buffer.reserve(FlushBytes + 4096); }
 
     void write(const QByteArray& bytes) {
         buffer += bytes;
@@ -92,16 +116,61 @@ struct ICalWriter::Private {
             return;
         if (out.write(buffer) != buffer.size())
             throw CalendarError(Failure::Output, out.errorString());
-        buffer.clear();
+        buffer.resize(0); // keeps the room for the next
     }
+
     const QByteArray& dateLine(QHash<qint64, QByteArray>& lines, QDate date, bool start) {
         auto it = lines.find(date.toJulianDay());
         if (it == lines.end()) {
-            Property p(start ? icalproperty_new_dtstart(dateOf(date))
-                             : icalproperty_new_dtend(dateOf(date)));
-            it = lines.insert(date.toJulianDay(), linesOf(p.get()));
+            it = lines.insert(date.toJulianDay(),
+                              linesOf(Property(start ? icalproperty_new_dtstart(dateOf(date))
+                                                     : icalproperty_new_dtend(dateOf(date)))));
         }
         return *it;
+    }
+
+    void beginEvent(const Occurrence& o) {
+        lastEvent = o.event;
+        summaryLine =
+            linesOf(Property(icalproperty_new_summary(summaryText(o).toUtf8().constData())));
+        uidTail = uidSuffix(o.event, identity);
+        // The UIDs of an event differ in the row id only. libical makes the line of the
+        // longest row id there can be: when that comes out as the plain text (nothing to
+        // escape, no fold), every shorter one does too, and the row id is set into the line.
+        const QByteArray widest = QByteArray::number(std::numeric_limits<qint64>::max()) + uidTail;
+        icalproperty_set_uid(uid.get(), widest.constData());
+        const QByteArray made = linesOf(uid.get());
+        uidLineTail = made == "UID:" + widest + "\r\n" ? uidTail + "\r\n" : QByteArray();
+    }
+
+    void writeUid(qint64 rowId) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, rowId).ptr;
+        if (!uidLineTail.isEmpty()) {
+            buffer += "UID:";
+            buffer.append(digits, end - digits);
+            write(uidLineTail);
+            return;
+        }
+        const QByteArray value = QByteArray(digits, end - digits) + uidTail;
+        icalproperty_set_uid(uid.get(), value.constData());
+        write(linesOf(uid.get()));
+    }
+
+    const QByteArray& description(const Occurrence& o) {
+        DescriptionKey key{o.checklist, o.duration, o.timeType, o.finished};
+        if (key == lastDescription && !descriptionLine.isEmpty())
+            return descriptionLine;
+        auto it = descriptionLines.find(key);
+        if (it == descriptionLines.end()) {
+            if (descriptionLines.size() >= MaxKeptDescriptions)
+                descriptionLines.clear();
+            it = descriptionLines.insert(key, linesOf(Property(icalproperty_new_description(
+                                                  descriptionText(o).toUtf8().constData()))));
+        }
+        lastDescription = std::move(key);
+        descriptionLine = *it;
+        return descriptionLine;
     }
 };
 
@@ -138,13 +207,10 @@ ICalWriter::ICalWriter(QIODevice& out, const CalendarHeader& header)
     stamp.minute = utc.time().minute();
     stamp.second = utc.time().second();
     stamp.zone = icaltimezone_get_utc_timezone();
-    d->stampLine = linesOf(Property(icalproperty_new_dtstamp(stamp)).get());
-    // A plan's occurrences do not make anyone busy.
-    d->transpLine = linesOf(Property(icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT)).get());
+    d->stampLine = linesOf(Property(icalproperty_new_dtstamp(stamp)));
     for (int s = 0; s < StateCount; ++s) {
         const QByteArray word = categoryName(static_cast<scheduling::BarState>(s)).toUtf8();
-        d->categoryLines[s] =
-            linesOf(Property(icalproperty_new_categories(word.constData())).get());
+        d->categoryLines[s] = linesOf(Property(icalproperty_new_categories(word.constData())));
     }
     d->write(calendarBegin);
 }
@@ -152,37 +218,23 @@ ICalWriter::ICalWriter(QIODevice& out, const CalendarHeader& header)
 ICalWriter::~ICalWriter() = default;
 
 void ICalWriter::add(const Occurrence& o) {
-    if (d->firstEvent || o.event != d->lastEvent) {
-        d->lastEvent = o.event;
-        d->hash = eventHash(o.event);
-        const QByteArray summary = summaryText(o).toUtf8();
-        d->summaryLine = linesOf(Property(icalproperty_new_summary(summary.constData())).get());
-    }
-    const QString description = descriptionText(o);
-    if (d->firstEvent || description != d->lastDescription) {
-        d->lastDescription = description;
-        const QByteArray text = description.toUtf8();
-        d->descriptionLine =
-            linesOf(Property(icalproperty_new_description(text.constData())).get());
-    }
+    if (d->firstEvent || o.event != d->lastEvent)
+        d->beginEvent(o);
     d->firstEvent = false;
 
-    const QByteArray uid = occurrenceUid(o.rowId, d->hash, d->identity);
-    icalproperty_set_uid(d->uid.get(), uid.constData());
     // The end date is the last day of the occurrence; a calendar's end is the day after.
     const QDate dayAfter =
         o.end.isValid() && o.end >= o.start ? o.end.addDays(1) : o.start.addDays(1);
     d->write(d->eventBegin);
-    d->write(linesOf(d->uid.get()));
+    d->writeUid(o.rowId);
     d->write(d->stampLine);
     d->write(d->dateLine(d->startLines, o.start, true));
     // Beyond 9999 a date has no form in the file: such an event shows on its first day.
     if (dayAfter.year() <= MaxYear)
         d->write(d->dateLine(d->endLines, dayAfter, false));
     d->write(d->summaryLine);
-    d->write(d->descriptionLine);
+    d->write(d->description(o));
     d->write(d->categoryLines[static_cast<int>(o.state)]);
-    d->write(d->transpLine);
     d->write(d->eventEnd);
     ++d->count;
 }

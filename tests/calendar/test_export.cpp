@@ -1,12 +1,15 @@
 // The calendar file: one all-day event per occurrence with its dates, title, description and
 // state; UIDs that last; the filters; Schedule read as it stood and never changed.
 #include "calendar/calendarerror.h"
+#include "calendar/calendartext.h"
 #include "calendar/folderidentity.h"
+#include "calendar/icalwriter.h"
 #include "calendarfixture.h"
 #include "files.h"
 #include "store/errors.h"
 #include "store/table.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QStringDecoder>
 #include <thread>
@@ -173,6 +176,64 @@ TEST_F(CalendarTest, TheDescriptionHoldsChecklistDurationAndFinishedDate) {
               QStringLiteral("Duration: 1 month"));
     EXPECT_EQ(ics.event(QStringLiteral("Odd"))[QStringLiteral("DESCRIPTION")],
               QStringLiteral("Checklist: X\nDuration: 3 Fortnight"));
+}
+
+TEST_F(CalendarTest, EachOccurrenceOfAnEventHasItsOwnDescription) {
+    // Descriptions repeat and are made once; rows of one event still each get their own.
+    const struct {
+        ScheduleRow row;
+        const char* description;
+    } cases[] = {
+        {{d(2025, 1, 6), QStringLiteral("Pumps"), QStringLiteral("A"), 1, QStringLiteral("Week"),
+          d(2025, 1, 7)},
+         "Checklist: A\nDuration: 1 week\nFinished: 2025-01-07"},
+        {{d(2025, 1, 13), QStringLiteral("Pumps"), QStringLiteral("A"), 1, QStringLiteral("Week")},
+         "Checklist: A\nDuration: 1 week"},
+        {{d(2025, 1, 20), QStringLiteral("Pumps"), QStringLiteral("A"), 1, QStringLiteral("Week"),
+          d(2025, 1, 7)},
+         "Checklist: A\nDuration: 1 week\nFinished: 2025-01-07"},
+        {{d(2025, 1, 27), QStringLiteral("Pumps"), QStringLiteral("B"), 1, QStringLiteral("Week")},
+         "Checklist: B\nDuration: 1 week"},
+        {{d(2025, 2, 3), QStringLiteral("Pumps"), QStringLiteral("A"), 2, QStringLiteral("Week")},
+         "Checklist: A\nDuration: 2 weeks"},
+        {{d(2025, 2, 10), QStringLiteral("Pumps"), QStringLiteral("A"), 1, QStringLiteral("Week")},
+         "Checklist: A\nDuration: 1 week"},
+    };
+    for (const auto& c : cases)
+        addRow(app, c.row);
+    const IcsFile ics = write();
+    ASSERT_EQ(ics.events.size(), int(std::size(cases)));
+    for (int i = 0; i < ics.events.size(); ++i)
+        EXPECT_EQ(ics.events[i][QStringLiteral("DESCRIPTION")], QLatin1String(cases[i].description))
+            << i;
+}
+
+TEST(CalendarWriter, AUidTooLongForOneLineIsFoldedByLibical) {
+    // A UUID keeps every UID on one line; a longer identity shows the UID made whole by libical.
+    for (const QString& identity :
+         {QStringLiteral("0e0fcb0a-ef13-4ac5-aa80-b143cd895b35"), QString(80, QLatin1Char('x'))}) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        calendar::ICalWriter writer(out, {QStringLiteral("Plan"), identity,
+                                          QDateTime(QDate(2025, 5, 14), QTime(8, 0), Qt::UTC)});
+        calendar::Occurrence o;
+        o.event = QStringLiteral("Pumps");
+        o.start = o.end = QDate(2025, 6, 2);
+        for (const qint64 rowId : {7LL, 1234567890123LL}) {
+            o.rowId = rowId;
+            writer.add(o);
+        }
+        writer.finish();
+        const IcsFile ics = readIcs(out.data());
+        ASSERT_EQ(ics.events.size(), 2);
+        const QString suffix = QString::fromLatin1(calendar::uidSuffix(o.event, identity));
+        EXPECT_TRUE(suffix.endsWith(QLatin1Char('@') + identity));
+        EXPECT_EQ(ics.uids(), (QStringList{QStringLiteral("7") + suffix,
+                                           QStringLiteral("1234567890123") + suffix}));
+        for (const QByteArray& line : ics.physicalLines)
+            EXPECT_LE(line.size(), 75);
+        EXPECT_EQ(ics.events[0][QStringLiteral("DTSTAMP")], QStringLiteral("20250514T080000Z"));
+    }
 }
 
 TEST_F(CalendarTest, TheCalendarIsNamedAfterTheCompany) {

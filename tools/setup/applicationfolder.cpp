@@ -144,9 +144,9 @@ QStringList makeApplicationFolder(const QString& appFolder, const QString& lists
     // The identity that the folder's calendar gives its UIDs, made now so that a user who may
     // only read the folder can export the calendar too.
     try {
-        bool made = false;
-        calendar::folderIdentity(databases, &made);
-        if (made)
+        bool identityMade = false;
+        calendar::folderIdentity(databases, &identityMade);
+        if (identityMade)
             note(QDir(databases).filePath(calendar::IdentityFileName));
     } catch (const calendar::CalendarError& e) {
         throw SetupError{e.message()};

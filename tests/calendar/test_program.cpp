@@ -4,6 +4,8 @@
 #include "calendar/folderidentity.h"
 #include "calendarfixture.h"
 #include "files.h"
+#include "oldformat.h"
+#include "store/catalogue.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -129,6 +131,16 @@ TEST(CalendarProgram, EachFailureIsOneLineAnExitStatusAndTheEarlierFileKept) {
              return std::pair{
                  QStringList{"--folder", app, out},
                  QStringLiteral("Cannot read the schedule %1: ...").arg(native(scheduleFile(app)))};
+         }},
+        {"OlderFormat", 4,
+         [&](const QString& app, const QString& out, const TestFolder&) {
+             QFile::remove(scheduleFile(app));
+             QFile::remove(QDir(databases(app)).filePath(QStringLiteral("Schedule.IDX")));
+             oldformat::writeTable(scheduleFile(app), store::layouts::schedule(), {});
+             return std::pair{QStringList{"--folder", app, out},
+                              QStringLiteral("Cannot read the schedule %1: The table 'Schedule' "
+                                             "is not the correct version")
+                                  .arg(native(scheduleFile(app)))};
          }},
         {"DamagedFolderIdentity", 3,
          [&](const QString& app, const QString& out, const TestFolder&) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 namespace korvex::calendar {
@@ -47,7 +48,8 @@ void watchCalendar(const ExportRequest& request, int intervalSeconds, const plat
         try {
             const ApplicationFiles files = applicationFiles(request.folder);
             Sources now{tableStamp(files.schedule), fileStamp(files.settings), clock.today()};
-            if (pending || now != written) {
+            // A file deleted or moved away is written again too.
+            if (pending || now != written || !QFileInfo::exists(request.output)) {
                 const ExportResult result = exportCalendar(request, clock, stop);
                 // The stamp taken before the table was read: a change during the write shows
                 // at the next check.

@@ -12,7 +12,7 @@
 namespace korvex::test {
 namespace {
 
-TEST_F(CalendarTest, TheWatchWritesAgainWhenTableSettingsOrDayChangeAndOutlastsALockedTable) {
+TEST_F(CalendarTest, TheWatchWritesAgainWhenTableSettingsDayOrFileChangeAndOutlastsALockedTable) {
     addRow(app, {QDate(2025, 5, 14), QStringLiteral("Pumps")});
     const QString databases = QDir(app).filePath(QStringLiteral("Databases"));
     int writes = 0;
@@ -46,8 +46,15 @@ TEST_F(CalendarTest, TheWatchWritesAgainWhenTableSettingsOrDayChangeAndOutlastsA
             makeApplicationFolder(app, QStringLiteral("Bright Ltd"));
             ++step;
             return false;
-        case 2: // the new name; then a row is saved and the table held by another program
+        case 2: // the new name; then the file is deleted
             if (writes < 3)
+                return false;
+            EXPECT_EQ(ics.calendar[QStringLiteral("NAME")], QStringLiteral("Bright Ltd plan"));
+            EXPECT_TRUE(QFile::remove(output()));
+            ++step;
+            return false;
+        case 3: // made again; then a row is saved and the table held by another program
+            if (writes < 4)
                 return false;
             EXPECT_EQ(ics.calendar[QStringLiteral("NAME")], QStringLiteral("Bright Ltd plan"));
             addRow(app, {QDate(2025, 6, 1), QStringLiteral("Lifts")});
@@ -58,17 +65,17 @@ TEST_F(CalendarTest, TheWatchWritesAgainWhenTableSettingsOrDayChangeAndOutlastsA
             holder->open();
             ++step;
             return false;
-        case 3: // told once, tried again at every check, the file kept; then let go
+        case 4: // told once, tried again at every check, the file kept; then let go
             if (warnings.isEmpty() || ++heldCalls < 40)
                 return false;
             EXPECT_EQ(warnings.size(), 1) << qPrintable(warnings.join(QLatin1Char('\n')));
-            EXPECT_EQ(writes, 3);
+            EXPECT_EQ(writes, 4);
             EXPECT_EQ(ics.events.size(), 1);
             holder.reset();
             ++step;
             return false;
         default: // written again with the row saved meanwhile
-            if (writes < 4)
+            if (writes < 5)
                 return false;
             EXPECT_EQ(ics.events.size(), 2);
             EXPECT_TRUE(ics.complete);
@@ -78,8 +85,8 @@ TEST_F(CalendarTest, TheWatchWritesAgainWhenTableSettingsOrDayChangeAndOutlastsA
     calendar::watchCalendar(
         request(), 1, clock, script, [&](const QString&) { ++writes; },
         [&](const QString& line) { warnings << line; });
-    EXPECT_EQ(step, 4);
-    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(step, 5);
+    EXPECT_EQ(writes, 5);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("Cannot read the schedule ")))
         << qPrintable(warnings.first());

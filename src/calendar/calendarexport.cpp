@@ -57,6 +57,31 @@ QString companyName(const QString& settingsPath) {
                         QStringLiteral("Cannot write %1: %2").arg(shown(output), oneLine(reason)));
 }
 
+// One pass over Schedule as it stands, into device; the number of events. Throws
+// CalendarError: Table, Stopped, or Output with the device's reason.
+int writeEvents(QIODevice& device, const ApplicationFiles& files, const ExportRequest& request,
+                const CalendarHeader& header, QDate today, const StopCheck& stop) {
+    ICalWriter writer(device, header);
+    bool complete = false;
+    try {
+        store::Table schedule;
+        scheduling::openSchedule(schedule, files.databases, store::Table::OpenMode::ReadOnly);
+        complete = walkOccurrences(
+            schedule, request.filter, today, [&](const Occurrence& o) { writer.add(o); }, stop);
+    } catch (const store::DbError& e) {
+        throw CalendarError(Failure::Table, QStringLiteral("Cannot read the schedule %1: %2")
+                                                .arg(shown(files.schedule), oneLine(e.message())));
+    }
+    if (!complete)
+        throw CalendarError(
+            Failure::Stopped,
+            request.output == QLatin1String("-")
+                ? QStringLiteral("stopped before the calendar was written")
+                : QStringLiteral("stopped; %1 was left as it was").arg(shown(request.output)));
+    writer.finish();
+    return writer.count();
+}
+
 } // namespace
 
 ApplicationFiles applicationFiles(const QString& folder) {
@@ -106,35 +131,13 @@ ExportResult exportCalendar(const ExportRequest& request, const platform::Clock&
         } else {
             file = std::make_unique<QSaveFile>(request.output);
             if (!file->open(QIODevice::WriteOnly))
-                outputFailed(request.output, file->errorString());
+                outputFailed(outputName, file->errorString());
             device = file.get();
         }
 
         ExportResult result;
         try {
-            ICalWriter writer(*device, header);
-            bool complete = false;
-            try {
-                store::Table schedule;
-                scheduling::openSchedule(schedule, files.databases,
-                                         store::Table::OpenMode::ReadOnly);
-                complete = walkOccurrences(
-                    schedule, request.filter, today, [&](const Occurrence& o) { writer.add(o); },
-                    stop);
-            } catch (const store::DbError& e) {
-                throw CalendarError(Failure::Table,
-                                    QStringLiteral("Cannot read the schedule %1: %2")
-                                        .arg(shown(files.schedule), oneLine(e.message())));
-            }
-            if (!complete)
-                throw CalendarError(Failure::Stopped,
-                                    toStandardOutput
-                                        ? QStringLiteral("stopped before the calendar was "
-                                                         "written")
-                                        : QStringLiteral("stopped; %1 was left as it was")
-                                              .arg(shown(request.output)));
-            writer.finish();
-            result.events = writer.count();
+            result.events = writeEvents(*device, files, request, header, today, stop);
         } catch (const CalendarError& e) {
             if (file)
                 file->cancelWriting();
@@ -151,7 +154,7 @@ ExportResult exportCalendar(const ExportRequest& request, const platform::Clock&
         }
         if (file) {
             if (!file->commit())
-                outputFailed(request.output, file->errorString());
+                outputFailed(outputName, file->errorString());
         } else {
             QFile out;
             if (!out.open(stdout, QIODevice::WriteOnly) ||

@@ -34,11 +34,11 @@ TEST(InstallTree, MakesTheApplicationFolderAndKeepsTheUsersDataWhenInstalledAgai
     QStringList expected =
         test::expectedDataTree(QDir(test::sourceDir()).filePath(QStringLiteral("data/lists")));
     expected << QStringLiteral("Korvex") << QStringLiteral("KorvexFileup")
-             << QStringLiteral("Help/") << QStringLiteral("Help/Korvex.hlp")
-             << QStringLiteral("Help/Korvex.pdf");
+             << QStringLiteral("korvex-calendar") << QStringLiteral("Help/")
+             << QStringLiteral("Help/Korvex.hlp") << QStringLiteral("Help/Korvex.pdf");
     expected.sort();
     EXPECT_EQ(test::treeOf(prefix.path()), expected);
-    for (const char* program : {"Korvex", "KorvexFileup"})
+    for (const char* program : {"Korvex", "KorvexFileup", "korvex-calendar"})
         EXPECT_TRUE(QFileInfo(prefix.file(QLatin1String(program))).isExecutable()) << program;
 
     // The user's own data since: a schedule row and the company name.

@@ -33,7 +33,8 @@ QStringList listSources(const QString& listsSource, const QString& kind) {
 }
 
 QStringList expectedDataTree(const QString& listsSource) {
-    QStringList entries = {QStringLiteral("Databases/"), QStringLiteral("Databases/Korvex.ini"),
+    QStringList entries = {QStringLiteral("Databases/"), QStringLiteral("Databases/Calendar.id"),
+                           QStringLiteral("Databases/Korvex.ini"),
                            QStringLiteral("Databases/Logo.bmp"), QStringLiteral("Lists/")};
     const auto table = [&entries](const QString& stem) {
         entries << stem + QStringLiteral(".DAT") << stem + QStringLiteral(".IDX");

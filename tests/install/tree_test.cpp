@@ -34,8 +34,8 @@ TEST(InstallTree, MakesTheApplicationFolderAndKeepsTheUsersDataWhenInstalledAgai
     QStringList expected =
         test::expectedDataTree(QDir(test::sourceDir()).filePath(QStringLiteral("data/lists")));
     expected << QStringLiteral("Korvex") << QStringLiteral("KorvexFileup")
-             << QStringLiteral("Help/") << QStringLiteral("Help/Korvex.hlp")
-             << QStringLiteral("Help/Korvex.pdf");
+             << QStringLiteral("korvex-calendar") << QStringLiteral("Help/")
+             << QStringLiteral("Help/Korvex.hlp") << QStringLiteral("Help/Korvex.pdf");
     // The reports' fonts with their licences.
     expected << QStringLiteral("Fonts/");
     for (const char* font :
@@ -44,7 +44,7 @@ TEST(InstallTree, MakesTheApplicationFolderAndKeepsTheUsersDataWhenInstalledAgai
         expected << QStringLiteral("Fonts/") + QLatin1String(font);
     expected.sort();
     EXPECT_EQ(test::treeOf(prefix.path()), expected);
-    for (const char* program : {"Korvex", "KorvexFileup"})
+    for (const char* program : {"Korvex", "KorvexFileup", "korvex-calendar"})
         EXPECT_TRUE(QFileInfo(prefix.file(QLatin1String(program))).isExecutable()) << program;
 
     // The user's own data since: a schedule row and the company name.

@@ -1,5 +1,7 @@
 #include "applicationfolder.h"
 
+#include "calendar/calendarerror.h"
+#include "calendar/folderidentity.h"
 #include "listfile.h"
 #include "logo.h"
 #include "setuperror.h"
@@ -137,6 +139,17 @@ QStringList makeApplicationFolder(const QString& appFolder, const QString& lists
         const QImage logo = placeholderLogo();
         writeFile(path, [&logo](QIODevice& out) { return logo.save(&out, "BMP"); });
         note(path);
+    }
+
+    // The identity that the folder's calendar gives its UIDs, made now so that a user who may
+    // only read the folder can export the calendar too.
+    try {
+        bool identityMade = false;
+        calendar::folderIdentity(databases, &identityMade);
+        if (identityMade)
+            note(QDir(databases).filePath(calendar::IdentityFileName));
+    } catch (const calendar::CalendarError& e) {
+        throw SetupError{e.message()};
     }
 
     const QString listsFrom[] = {QDir(listsSource).filePath(QStringLiteral("Standardlists")),

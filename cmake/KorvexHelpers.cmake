@@ -34,3 +34,14 @@ function(korvex_define_build_path target name path)
     target_compile_definitions(${target} PRIVATE
         ${name}="$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>")
 endfunction()
+
+# korvex_without_system_fonts(TEST)
+# Runs TEST on a machine without fonts of its own: fontconfig is pointed at an empty font set,
+# so the only fonts are those the program registers itself.
+function(korvex_without_system_fonts test)
+    set(dir ${CMAKE_BINARY_DIR}/nofonts)
+    file(MAKE_DIRECTORY ${dir}/empty ${dir}/cache)
+    file(WRITE ${dir}/fonts.conf "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+         "<fontconfig>\n  <dir>${dir}/empty</dir>\n  <cachedir>${dir}/cache</cachedir>\n</fontconfig>\n")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT FONTCONFIG_FILE=${dir}/fonts.conf)
+endfunction()

@@ -3,7 +3,8 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build ccache git pkg-config qt6-base-dev qt6-tools-dev
       qt6-tools-dev-tools libqt6help6 libqt6svg6 libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
-      poppler-utils libgl1-mesa-dev fonts-dejavu-core fonts-liberation clang-format
+      poppler-utils libgl1-mesa-dev fonts-dejavu-core fonts-liberation fonts-texgyre
+      fonts-symbola fonts-noto-color-emoji fonts-noto-cjk clang-format
       libical-dev python3-icalendar calcurse
       clang-14 libclang-rt-14-dev
       g++-mingw-w64-x86-64)

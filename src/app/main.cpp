@@ -7,6 +7,7 @@
 #include "platform/qtdialogs.h"
 #include "platform/qtscreen.h"
 #include "platform/systemshell.h"
+#include "report/reportfonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     const platform::Services services{dialogs, clock, help, shell, screen};
 
     platform::AppValues values = app::startValues(QDir::currentPath());
+    // The reports' fonts travel with the program; without them the system's own fonts print.
+    report::registerReportFonts(QDir(values.folders.application).filePath(report::FontsFolder));
     help.setFile(values.folders.helpFile);
     app::TfmStart main(services, values);
     values.workAreaHeight = main.workAreaHeight();

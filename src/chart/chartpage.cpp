@@ -30,22 +30,27 @@ QRectF chartArea(const QRectF& paper, const PageMargins& margins) {
                           -h * margins.bottom / 100);
 }
 
+ChartOnPage chartOnPage(const QRectF& paper, double dpi, const PageMargins& margins,
+                        const GanttModel& model) {
+    ChartOnPage page{model, QRectF(), dpi / ScreenDpi};
+    GanttStyle style = page.model.style();
+    style.titleFont = onScreenPixels(style.titleFont);
+    style.lineLabelFont = onScreenPixels(style.lineLabelFont);
+    style.dateLabelFont = onScreenPixels(style.dateLabelFont);
+    page.model.setStyle(style);
+    const QRectF area = chartArea(paper, margins);
+    page.area = QRectF(area.topLeft() / page.scale, area.size() / page.scale);
+    return page;
+}
+
 void paintChartPage(QPainter& painter, const QRectF& paper, double dpi, const PageMargins& margins,
                     const GanttModel& model) {
     if (dpi <= 0)
         return;
-    GanttModel page = model;
-    GanttStyle style = page.style();
-    style.titleFont = onScreenPixels(style.titleFont);
-    style.lineLabelFont = onScreenPixels(style.lineLabelFont);
-    style.dateLabelFont = onScreenPixels(style.dateLabelFont);
-    page.setStyle(style);
-
-    const double scale = dpi / ScreenDpi;
-    const QRectF area = chartArea(paper, margins);
+    const ChartOnPage page = chartOnPage(paper, dpi, margins, model);
     painter.save();
-    painter.scale(scale, scale);
-    GanttPainter::paint(painter, QRectF(area.topLeft() / scale, area.size() / scale), page);
+    painter.scale(page.scale, page.scale);
+    GanttPainter::paint(painter, page.area, page.model);
     painter.restore();
 }
 

@@ -1,5 +1,8 @@
 #include "chart/chartprintpreview.h"
 
+#include "platform/printsetup.h"
+#include "platform/printtarget.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -7,7 +10,6 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -79,9 +81,7 @@ ChartPrintPreview::ChartPrintPreview(const GanttModel& model, QWidget* parent)
     m_printer->setFullPage(true);
     m_printer->setPageOrientation(QPageLayout::Landscape);
     m_setup = [](QPrinter& printer, QWidget* owner) {
-        QPrintDialog dialog(&printer, owner);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        return dialog.exec() == QDialog::Accepted;
+        return platform::execPrintSetup(printer, 0, owner);
     };
 
     auto* settings = new QWidget(this);
@@ -207,16 +207,24 @@ void ChartPrintPreview::MarginsChange() {
 }
 
 bool ChartPrintPreview::PrintClick() {
-    QPainter painter;
+    platform::PrintTarget target(*m_printer);
+    if (!target.prepare()) {
+        emit printFailed(target.error());
+        return false;
+    }
+    QPainter painter; // ends before the target goes
     if (!painter.begin(m_printer.get())) {
-        emit printFailed(QStringLiteral("The printer \"%1\" cannot be started.")
-                             .arg(m_printer->printerName().isEmpty() ? m_printer->outputFileName()
-                                                                     : m_printer->printerName()));
+        target.beginFailed();
+        emit printFailed(target.error());
         return false;
     }
     const QRectF paper(QPointF(), m_printer->paperRect(QPrinter::DevicePixel).size());
     paintChartPage(painter, paper, m_printer->resolution(), margins(), m_model);
     painter.end();
+    if (!target.commit()) {
+        emit printFailed(target.error());
+        return false;
+    }
     return true;
 }
 

@@ -23,7 +23,8 @@ class ChartPageView;
 class ChartPrintPreview : public QDialog {
     Q_OBJECT
 public:
-    // The printer's own settings dialog; true on OK. The real one is Qt's printer dialog.
+    // The printer's own settings dialog; true on OK. The real one is Qt's printer dialog, its
+    // button reading "OK".
     using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
     explicit ChartPrintPreview(const GanttModel& model, QWidget* parent = nullptr);
@@ -38,7 +39,9 @@ public:
     void btnSetupClick();
     void OrientationClick();
     void MarginsChange();
-    bool PrintClick(); // false when the printer could not be started (printFailed says why)
+    // False when the print could not be made (printFailed says why); a file is then left as it
+    // was, and the printer keeps its settings for another try.
+    bool PrintClick();
     void CloseClick();
 
 signals:

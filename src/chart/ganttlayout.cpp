@@ -1,5 +1,7 @@
 #include "chart/ganttlayout.h"
 
+#include "chart/datelabels.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <cmath>
@@ -47,9 +49,13 @@ GanttLayout::GanttLayout(const GanttModel& model, const QRectF& area, const QPai
     }
     labelWidth = std::min(labelWidth, rest.width() * MaxLabelShare);
     const double left = labelWidth > 0 ? labelWidth + TickLength + 2 * LabelGap : TickLength;
-    const double bottom = metrics(style.dateLabelFont, device).height() + TickLength + 2 * LabelGap;
+    const QFontMetricsF dateMetrics = metrics(style.dateLabelFont, device);
+    const double bottom = dateMetrics.height() + TickLength + 2 * LabelGap;
+    // A label on the axis's last day stands centred under it: half a label of room on the right.
+    const double right = dateMetrics.horizontalAdvance(sizingDateLabel(style.dateLabels)) / 2;
 
-    m_plot = QRectF(rest.left() + left, rest.top(), rest.width() - left, rest.height() - bottom);
+    m_plot =
+        QRectF(rest.left() + left, rest.top(), rest.width() - left - right, rest.height() - bottom);
     if (style.depth3D) {
         m_depth =
             std::clamp(std::round(std::min(m_plot.width(), m_plot.height()) * 0.02), 1.0, 10.0);

@@ -74,7 +74,8 @@ public:
     // --- date axis (bottom and top) ---
     void setDateRange(QDate min, QDate max); // manual
     void setDateRange(AxisRange range);      // manual
-    void setDateAxisAutomatic();             // spans the bars (earliest start, latest end)
+    // Spans the bars (earliest start, latest end); without bars, the range set before.
+    void setDateAxisAutomatic();
     bool isDateAxisAutomatic() const { return m_dateAuto; }
     AxisRange dateRange() const; // the visible range
 

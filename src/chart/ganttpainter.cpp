@@ -1,9 +1,9 @@
 #include "chart/ganttpainter.h"
 
+#include "chart/datelabels.h"
 #include "chart/ganttlayout.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
 #include <cmath>
@@ -97,69 +97,17 @@ void paintLineLabels(QPainter& p, const GanttLayout& layout, const GanttModel& m
     }
 }
 
-struct DateLabel {
-    QDate date;
-    QString text;
-};
-
-QList<DateLabel> dateLabels(const GanttLayout& layout, const GanttModel& model,
-                            const QFontMetricsF& fm) {
-    QList<DateLabel> labels;
-    const AxisRange range = model.dateRange();
-    const double plotWidth = std::max(layout.plot().width(), 1.0);
-    if (model.style().dateLabels == DateLabelRule::MonthStarts) {
-        const double labelWidth = fm.horizontalAdvance(QStringLiteral("00-00-00")) + 2 * LabelGap;
-        const double months = range.span() / 30.44;
-        const double every = std::ceil(months * labelWidth / plotWidth);
-        for (const QDate& d : model.monthLabels(static_cast<int>(std::clamp(every, 1.0, 1e6))))
-            labels.append({d, GanttModel::dateLabelText(d)});
-        return labels;
-    }
-    // Automatic: the finest step among days, weeks, months and years whose labels fit.
-    const QLocale locale;
-    const double labelWidth =
-        fm.horizontalAdvance(locale.toString(QDate(2000, 12, 28), QLocale::ShortFormat)) +
-        2 * LabelGap;
-    const double room = plotWidth / labelWidth; // labels that fit
-    static constexpr int dayStep[] = {1, 7};
-    static constexpr int monthStep[] = {1, 3, 6, 12, 24, 60, 120, 240, 600, 1200};
-    const QDate from = dateOfValue(range.min);
-    const QDate to = dateOfValue(range.max);
-    if (!from.isValid() || !to.isValid())
-        return labels;
-    for (int step : dayStep) {
-        if (range.span() / step <= room) {
-            for (QDate d = from.addDays(1); d <= to; d = d.addDays(step))
-                labels.append({d, locale.toString(d, QLocale::ShortFormat)});
-            return labels;
-        }
-    }
-    for (int step : monthStep) {
-        if (range.span() / 30.44 / step <= room || step == 1200) {
-            QDate d = QDate(from.year(), 1, 1);
-            while (d <= from)
-                d = d.addMonths(step);
-            for (; d.isValid() && d <= to; d = d.addMonths(step))
-                labels.append({d, locale.toString(d, QLocale::ShortFormat)});
-            return labels;
-        }
-    }
-    return labels;
-}
-
 void paintDateAxis(QPainter& p, const GanttLayout& layout, const GanttModel& model) {
     const QRectF plot = layout.plot();
     p.setFont(model.style().dateLabelFont);
     const QFontMetricsF fm(p.font(), p.device());
-    for (const DateLabel& label : dateLabels(layout, model, fm)) {
-        const double x = layout.xOf(dayValue(label.date));
+    for (const DateTick& tick : layoutDateTicks(layout, model, fm)) {
         p.setPen(GridColour);
-        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        p.drawLine(QPointF(tick.x, plot.top()), QPointF(tick.x, plot.bottom()));
         p.setPen(AxisColour);
-        p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + TickLength));
-        const double w = fm.horizontalAdvance(label.text);
-        p.drawText(QPointF(x - w / 2, plot.bottom() + TickLength + LabelGap + fm.ascent()),
-                   label.text);
+        p.drawLine(QPointF(tick.x, plot.bottom()), QPointF(tick.x, plot.bottom() + TickLength));
+        if (!tick.text.isEmpty())
+            p.drawText(QPointF(tick.box.left(), tick.box.top() + fm.ascent()), tick.text);
     }
 }
 

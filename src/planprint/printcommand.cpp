@@ -40,7 +40,8 @@ void runPrintCommand(const platform::Services& services, const platform::AppValu
     w.selection = std::make_unique<TfmHandelseval>(services, values, owner, choice);
     w.list = std::make_unique<TfmqrPlanutskriftLista>(services, values, owner,
                                                       w.selection->dbScheduleM(), choice);
-    w.chart = std::make_unique<TfmGrafut>(services, values, owner, w.selection->dbScheduleM());
+    w.chart =
+        std::make_unique<TfmGrafut>(services, values, owner, w.selection->dbScheduleM(), choice);
     w.dialog->setPrintWindows(w.selection.get(), w.list.get(), w.chart.get());
     w.dialog->exec();
 }

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/helptopic.h"
+#include "report/reportfonts.h"
 #include "scheduling/chartbars.h"
 #include "store/table.h"
 
@@ -16,8 +17,8 @@
 namespace korvex::planprint {
 
 TfmGrafut::TfmGrafut(const platform::Services& services, const platform::AppValues&, QWidget* owner,
-                     store::Table& scheduleM)
-    : QDialog(owner), m_services(services), m_scheduleM(scheduleM) {
+                     store::Table& scheduleM, PrintChoiceSource choice)
+    : QDialog(owner), m_services(services), m_scheduleM(scheduleM), m_choice(std::move(choice)) {
     setObjectName(QStringLiteral("TfmGrafut"));
     setWindowTitle(QStringLiteral("Show and print"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -53,11 +54,14 @@ void TfmGrafut::FormCreate() {
 
     chart::GanttStyle style;
     style.title = QStringLiteral("Planning");
-    style.titleFont = QFont(QStringLiteral("Century Schoolbook"), 12);
+    // The fonts of the reports, so the chart prints the same on every machine.
+    style.titleFont = report::printFont(QStringLiteral("Century Schoolbook"));
+    style.titleFont.setPointSize(12);
     style.titleFont.setStyleHint(QFont::Serif);
     // The chart's plain labels: point sizes, so they print in proportion.
-    style.lineLabelFont = QFont(QStringLiteral("Arial"), 8);
-    style.dateLabelFont = QFont(QStringLiteral("Arial"), 8);
+    style.lineLabelFont = report::printFont(QStringLiteral("Arial"));
+    style.lineLabelFont.setPointSize(8);
+    style.dateLabelFont = style.lineLabelFont;
     style.dateLabels = chart::DateLabelRule::Automatic;
     style.depth3D = false;
     PlanningChart->model().setStyle(style);
@@ -78,6 +82,12 @@ void TfmGrafut::FormActivate() {
 }
 
 void TfmGrafut::ChartUpdate() {
+    // The automatic axis spans the bars; a chart without any stands over From..To.
+    const PrintChoice choice = m_choice ? m_choice() : PrintChoice{};
+    if (choice.from.isValid() && choice.to.isValid()) {
+        PlanningChart->model().setDateRange(choice.from, choice.to);
+        PlanningChart->model().setDateAxisAutomatic();
+    }
     try {
         // Without a working table (its preparation failed and was reported) the chart is empty.
         scheduling::ChartData bars;

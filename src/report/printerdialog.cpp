@@ -1,21 +1,11 @@
 #include "report/printerdialog.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
+#include "platform/printsetup.h"
 
 namespace korvex::report {
 
 bool QtPrinterDialog::setup(QPrinter& printer, int lastPage, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
-                                                       QAbstractPrintDialog::PrintCollateCopies |
-                                                       QAbstractPrintDialog::PrintShowPageSize;
-    if (lastPage > 0) {
-        options |= QAbstractPrintDialog::PrintPageRange;
-        dialog.setMinMax(1, lastPage);
-    }
-    dialog.setOptions(options);
-    return dialog.exec() == QDialog::Accepted;
+    return platform::execPrintSetup(printer, lastPage, parent);
 }
 
 } // namespace korvex::report

@@ -6,7 +6,7 @@ class QWidget;
 namespace korvex::report {
 
 // The printer settings dialog behind a seam, so tests can choose a PDF file without a modal
-// dialog. The real one is Qt's printer dialog.
+// dialog. The real one is Qt's printer dialog, its button reading "OK".
 class PrinterDialog {
 public:
     virtual ~PrinterDialog() = default;

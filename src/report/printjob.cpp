@@ -3,6 +3,8 @@
 #include "report/generator.h"
 #include "report/pagepainter.h"
 
+#include "platform/printtarget.h"
+
 #include <QDialog>
 #include <QEventLoop>
 #include <QPrinter>
@@ -45,12 +47,17 @@ PrintJob::Result PrintJob::run(bool showProgress) {
     m_printed = 0;
     m_error.clear();
     m_printer.setFullPage(true);
+    // Declared before the device, so the device has ended the print when the target goes.
+    platform::PrintTarget target(m_printer);
+    m_toFile = !m_printer.outputFileName().isEmpty();
+    if (!target.prepare()) {
+        m_error = target.error();
+        return Result::Failed;
+    }
     DevicePrinter out(m_printer);
     if (!out.begin()) {
-        m_error =
-            m_printer.outputFileName().isEmpty()
-                ? QStringLiteral("The printer \"%1\" cannot be used.").arg(m_printer.printerName())
-                : QStringLiteral("Cannot write the file \"%1\".").arg(m_printer.outputFileName());
+        target.beginFailed();
+        m_error = target.error();
         return Result::Failed;
     }
     int from = 1;
@@ -102,8 +109,12 @@ PrintJob::Result PrintJob::run(bool showProgress) {
         loop.exec();
     window.reset();
     if (cancelled) {
-        m_printer.abort();
+        m_printed = out.printed();
+        // A printer that can take its job back has been sent nothing.
+        if (!m_toFile && m_printer.abort())
+            m_printed = 0;
         out.end();
+        target.discard();
         return Result::Cancelled;
     }
     if (collate)
@@ -114,10 +125,23 @@ PrintJob::Result PrintJob::run(bool showProgress) {
     m_printed = out.printed();
     out.end();
     if (!gen.error().isEmpty()) {
+        target.discard(); // a file without the rest of its pages is not kept
         m_error = gen.error();
         return Result::Failed;
     }
+    if (!target.commit()) {
+        m_error = target.error();
+        return Result::Failed;
+    }
     return Result::Printed;
+}
+
+QString PrintJob::cancelledText(int sentPages) {
+    const QString sent = sentPages == 0 ? QStringLiteral("No page was sent to the printer.")
+                         : sentPages == 1
+                             ? QStringLiteral("1 page was sent to the printer.")
+                             : QStringLiteral("%1 pages were sent to the printer.").arg(sentPages);
+    return QStringLiteral("Printing was cancelled.\n") + sent;
 }
 
 } // namespace korvex::report

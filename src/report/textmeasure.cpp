@@ -1,5 +1,7 @@
 #include "report/textmeasure.h"
 
+#include "report/reportfonts.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextLayout>
@@ -40,10 +42,9 @@ TextMeasure::TextMeasure() = default;
 TextMeasure::~TextMeasure() = default;
 
 QFont TextMeasure::qfont(const Font& f) {
-    QFont font(f.family);
+    QFont font = printFont(f.family); // no kerning: the same advances on every device
     font.setPointSizeF(f.pointSize);
     font.setBold(f.bold);
-    font.setKerning(false); // the same advances on every device
     return font;
 }
 

@@ -282,8 +282,12 @@ void TQRStandardPreview::PrintClick() {
     const PrintJob::Result result = job.run(m_report.showProgress);
     m_printing = false;
     setPrintingControls(false);
-    if (result == PrintJob::Result::Failed && m_dialogs)
+    if (!m_dialogs)
+        return;
+    if (result == PrintJob::Result::Failed)
         m_dialogs->error(job.error());
+    else if (result == PrintJob::Result::Cancelled && !job.toFile())
+        m_dialogs->information(PrintJob::cancelledText(job.printedPages()));
 }
 
 void TQRStandardPreview::ExitClick() {

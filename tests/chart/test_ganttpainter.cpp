@@ -1,9 +1,14 @@
+#include "chart/chartpage.h"
+#include "chart/datelabels.h"
 #include "chart/ganttlayout.h"
 #include "chart/ganttpainter.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace korvex::chart;
 
@@ -81,5 +86,84 @@ TEST_F(ChartPainter, EmptyModelPaintsBackground) {
     const QImage image = render();
     EXPECT_EQ(image.pixelColor(400, 200), QColor(Qt::white));
 }
+
+// A chart whose automatic axis runs from first to last, drawn on a screen width pixels wide,
+// or (width 0) printed on an A4 landscape page.
+struct LabelCase {
+    const char* name;
+    DateLabelRule rule;
+    QDate first;
+    QDate last;
+    int width;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChartDateLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(ChartDateLabels, EveryLabelShownStandsWholeInsideTheChart) {
+    const LabelCase& c = GetParam();
+    GanttModel model;
+    GanttStyle style;
+    style.title = QStringLiteral("Planning");
+    style.depth3D = false;
+    style.dateLabels = c.rule;
+    style.dateLabelFont = QFont(QStringLiteral("Arial"), 8);
+    style.lineLabelFont = QFont(QStringLiteral("Arial"), 8);
+    model.setStyle(style);
+    model.setDateAxisAutomatic();
+    // The last bar ends on the axis's last day.
+    model.setBars({Bar{c.first, c.first.addDays(c.first.daysTo(c.last) / 2), 1, "Fire doors",
+                       QColor(Qt::green)},
+                   Bar{c.last.addDays(-5), c.last, 2, "Pumps", QColor(Qt::red)}});
+
+    QImage screen(std::max(c.width, 1), 300, QImage::Format_RGB32);
+    QPdfWriter printer(QStringLiteral("/dev/null"));
+    printer.setResolution(1200);
+    const QPaintDevice* device = &screen;
+    GanttModel drawn = model;
+    QRectF area(0, 0, c.width, 300);
+    if (c.width == 0) {
+        const QRectF paper(0, 0, 297 / 25.4 * 1200, 210 / 25.4 * 1200);
+        ChartOnPage page = chartOnPage(paper, 1200, PageMargins{}, model);
+        drawn = page.model;
+        area = page.area;
+        device = &printer;
+    }
+    const GanttLayout layout(drawn, area, device);
+    const QList<DateTick> ticks =
+        layoutDateTicks(layout, drawn, QFontMetricsF(drawn.style().dateLabelFont, device));
+    ASSERT_FALSE(ticks.isEmpty());
+    double right = -std::numeric_limits<double>::infinity();
+    for (const DateTick& tick : ticks) {
+        EXPECT_TRUE(tick.date >= c.first && tick.date <= c.last)
+            << tick.date.toString().toStdString();
+        if (tick.text.isEmpty())
+            continue;
+        EXPECT_TRUE(area.contains(tick.box)) << tick.text.toStdString() << " whole";
+        EXPECT_GT(tick.box.left(), right) << tick.text.toStdString() << " overlaps";
+        right = tick.box.right();
+    }
+    // A label on the axis's last day is shown, centred under its tick.
+    const DateTick& last = ticks.last();
+    ASSERT_EQ(last.date.toString(), c.last.toString());
+    EXPECT_FALSE(last.text.isEmpty());
+    EXPECT_NEAR(last.box.center().x(), last.x, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chart, ChartDateLabels,
+    ::testing::Values(
+        LabelCase{"YearOnScreen", DateLabelRule::Automatic, {2026, 8, 1}, {2027, 7, 1}, 1000},
+        LabelCase{"YearPrinted", DateLabelRule::Automatic, {2026, 8, 1}, {2027, 7, 1}, 0},
+        LabelCase{"DaysOnScreen", DateLabelRule::Automatic, {2026, 3, 1}, {2026, 3, 14}, 900},
+        LabelCase{"DecadeNarrow", DateLabelRule::Automatic, {2020, 1, 1}, {2030, 1, 1}, 240},
+        LabelCase{
+            "MonthStartsOnScreen", DateLabelRule::MonthStarts, {2006, 1, 15}, {2006, 7, 1}, 600},
+        LabelCase{
+            "MonthStartsPrinted", DateLabelRule::MonthStarts, {2006, 1, 15}, {2006, 7, 1}, 0}),
+    [](const ::testing::TestParamInfo<LabelCase>& p) { return std::string(p.param.name); });
 
 } // namespace

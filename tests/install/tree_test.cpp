@@ -36,6 +36,12 @@ TEST(InstallTree, MakesTheApplicationFolderAndKeepsTheUsersDataWhenInstalledAgai
     expected << QStringLiteral("Korvex") << QStringLiteral("KorvexFileup")
              << QStringLiteral("korvex-calendar") << QStringLiteral("Help/")
              << QStringLiteral("Help/Korvex.hlp") << QStringLiteral("Help/Korvex.pdf");
+    // The reports' fonts with their licences.
+    expected << QStringLiteral("Fonts/");
+    for (const char* font :
+         {"LICENSE-Liberation.txt", "LICENSE-TeX-Gyre.txt", "LiberationSans-Bold.ttf",
+          "LiberationSans-Regular.ttf", "texgyreschola-bold.otf", "texgyreschola-regular.otf"})
+        expected << QStringLiteral("Fonts/") + QLatin1String(font);
     expected.sort();
     EXPECT_EQ(test::treeOf(prefix.path()), expected);
     for (const char* program : {"Korvex", "KorvexFileup", "korvex-calendar"})

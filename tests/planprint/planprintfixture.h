@@ -3,7 +3,19 @@
 #include "planprint/worktable.h"
 #include "schedulefixture.h"
 
+#include <QLocale>
+
 namespace korvex::test {
+
+// Dates as yyyy-mm-dd, as on a machine set so.
+class IsoDates {
+public:
+    IsoDates() : m_saved(QLocale()) { QLocale::setDefault(QLocale(QLocale::Swedish)); }
+    ~IsoDates() { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
+};
 
 // Schedule and ScheduleTemp in a fresh Databases folder, and a ScheduleM handle. The memory
 // table lives as long as the test program, so each test starts as a fresh program run would:

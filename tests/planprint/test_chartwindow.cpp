@@ -1,15 +1,22 @@
 // The planning chart window over a filled ScheduleM, and its print preview printing a PDF.
 #include "chart/chartprintpreview.h"
+#include "chart/datelabels.h"
+#include "chart/ganttchartwidget.h"
+#include "chart/ganttlayout.h"
 #include "planprint/tfmgrafut.h"
 #include "planprint/worktable.h"
+#include "platform/printtarget.h"
+#include "printsetupscript.h"
 #include "printwindowfixture.h"
 #include "reportsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace korvex;
@@ -27,7 +34,10 @@ protected:
         planprint::PrepareWorkTable(databases(), scheduleM);
         planprint::ClearWorkTable(scheduleM);
         planprint::FillAllEvents(schedule, scheduleM, from, to, clock);
-        chartWindow = std::make_unique<TfmGrafut>(doubles.services(), values, nullptr, scheduleM);
+        chartWindow =
+            std::make_unique<TfmGrafut>(doubles.services(), values, nullptr, scheduleM, [from, to] {
+                return planprint::PrintChoice{planprint::PrintRange::AllEvents, from, to};
+            });
         chartWindow->show();
         QApplication::setActiveWindow(chartWindow.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(chartWindow.get()));
@@ -116,6 +126,75 @@ TEST_F(ChartWindow, PrintsTheWholeChartInLandscapeAndReturnsToTheSameBars) {
     EXPECT_TRUE(page.save(test::buildDir() + "/screenshots/planning_chart_print.png"));
     screenshot(*chartWindow, "planning_chart_window");
     EXPECT_EQ(dialogs.count(Kind::Error), 0);
+}
+
+// No occurrence starts in From..To: the chart stands empty over From..To, on screen and printed.
+TEST_F(ChartWindow, EmptyChartShowsFromToAsItsAxis) {
+    addRows("Alpha", {QDate(2004, 2, 1)}, 1, "Month");
+    const QDate from(2006, 1, 1);
+    const QDate to(2006, 6, 30);
+    open(from, to);
+    ASSERT_EQ(chartModel().barCount(), 0);
+    EXPECT_EQ(chartModel().dateRange(),
+              (chart::AxisRange{chart::dayValue(from), chart::dayValue(to)}));
+    chart::GanttChartWidget& widget = *chartWindow->chart();
+    const chart::GanttLayout layout(chartModel(), QRectF(widget.rect()), &widget);
+    const QList<chart::DateTick> ticks = chart::layoutDateTicks(
+        layout, chartModel(), QFontMetricsF(chartModel().style().dateLabelFont, &widget));
+    ASSERT_FALSE(ticks.isEmpty());
+    for (const chart::DateTick& tick : ticks)
+        EXPECT_TRUE(tick.date > from && tick.date <= to) << tick.date.toString().toStdString();
+
+    const QString pdf = folder.file("empty.pdf");
+    script.on("ChartPrintPreview", [&](QWidget& w) {
+        auto& preview = static_cast<chart::ChartPrintPreview&>(w);
+        preview.printer().setOutputFileName(pdf);
+        clickButton(preview, "btnPrint");
+        clickButton(preview, "btnClose");
+    });
+    chartWindow->findChild<QAction*>("mnPrint")->trigger();
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Planning"));
+    EXPECT_TRUE(pages[0].contains(QLocale().toString(QDate(2006, 6, 1), QLocale::ShortFormat)))
+        << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains("4714")) << pages[0].toStdString();
+}
+
+// As on a machine without printers: Print first, then the printer setup (Qt's own dialog) to
+// choose a PDF file, then Print again in the same preview.
+TEST_F(ChartWindow, PrintThatFailedIsTriedAgainAfterSetupChoseAFile) {
+    addRows("Alpha", {QDate(2006, 2, 1), QDate(2006, 4, 1)}, 1, "Month");
+    open(QDate(2006, 1, 1), QDate(2006, 12, 31));
+    const QString pdf = folder.file("retried.pdf");
+    test::PrintSetupScript choose(pdf);
+    script.on("PrintSetupDialog", [&](QWidget& w) { choose(w); });
+    QString firstError;
+    bool landscape = false;
+    script.on("ChartPrintPreview", [&](QWidget& w) {
+        auto& preview = static_cast<chart::ChartPrintPreview&>(w);
+        preview.printer().setPrinterName(QString()); // also where a printer is installed
+        const auto press = [&](const char* name) {
+            QTest::mouseClick(preview.findChild<QPushButton*>(name), Qt::LeftButton);
+        };
+        press("btnPrint");
+        firstError = dialogs.last(Kind::Error);
+        press("btnSetup");
+        landscape = preview.findChild<QRadioButton*>("rbLandscape")->isChecked();
+        press("btnPrint");
+        press("btnClose");
+    });
+    chartWindow->findChild<QAction*>("mnPrint")->trigger();
+    EXPECT_EQ(firstError, platform::PrintTarget::noPrinterText());
+    EXPECT_EQ(choose.okText, "OK");
+    EXPECT_TRUE(landscape) << "the setup keeps the orientation";
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Planning"));
+    EXPECT_TRUE(pages[0].contains("Alpha"));
+    EXPECT_EQ(dialogs.count(Kind::Error), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file is left";
 }
 
 } // namespace

@@ -70,18 +70,8 @@ protected:
     QString pdf;
 };
 
-// Dates as yyyy-mm-dd, as on a machine set so.
-class IsoDates {
-public:
-    IsoDates() : m_saved(QLocale()) { QLocale::setDefault(QLocale(QLocale::Swedish)); }
-    ~IsoDates() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
-
 TEST_F(PlanningList, HeadingNamesTheRangeAndTheDatesAnewForEveryGeneration) {
-    IsoDates iso;
+    test::IsoDates iso;
     writeLogo();
     addRow("Pumps", QDate(2005, 3, 10));
     QStringList pages = printAll(March1, March31);
@@ -191,6 +181,16 @@ TEST_F(PlanningList, RowsInTheOrderAppendedWithAnEmptyFinishedBlank) {
     EXPECT_TRUE(lines[b].simplified().endsWith("Pumps 3/20/05")) << lines[b].toStdString();
     EXPECT_TRUE(lines[a].simplified().endsWith("Pumps")) << lines[a].toStdString();
     EXPECT_TRUE(lines[a].simplified().startsWith("3/7/05 3/21/05"));
+}
+
+// A name may hold letters of other languages, arrows, symbols and CJK characters: each prints,
+// in a font installed for it when the report's font lacks it, and reads back from the PDF.
+TEST_F(PlanningList, LettersSymbolsAndCjkOfANamePrintAsText) {
+    const QStringList pieces{"Åland", "Straße", "→", "✅", "☎", "消防点検", "점검"};
+    addRow(pieces.join(' '), QDate(2005, 3, 10));
+    const QString p = printAll(March1, March31).value(0);
+    for (const QString& piece : pieces)
+        EXPECT_TRUE(p.contains(piece)) << piece.toStdString() << " in\n" << p.toStdString();
 }
 
 // A logo that cannot be read leaves the picture out and nothing else.

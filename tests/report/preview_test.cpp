@@ -1,12 +1,16 @@
 // The report preview window on Qt's offscreen screen.
+#include "printsetupscript.h"
 #include "reportsupport.h"
 #include "scriptedprinterdialog.h"
 
-#include "scripteddialogs.h"
+#include "files.h"
+#include "modalscript.h"
+#include "platform/printtarget.h"
 #include "report/generator.h"
 #include "report/pageview.h"
 #include "report/printjob.h"
 #include "report/tqrstandardpreview.h"
+#include "scripteddialogs.h"
 #include "store/table.h"
 #include "testfolder.h"
 
@@ -285,9 +289,128 @@ TEST_F(Preview, PrintingProgressWindowCancels) {
     });
     click("Print");
     EXPECT_EQ(title, "Printing progress");
-    EXPECT_LT(test::pdfPages(pdf).size(), 3);
+    EXPECT_FALSE(QFile::exists(pdf)) << "a cancelled print to a file leaves no file";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(dialogs.shown.size(), 0);
+}
+
+// Files in the test's folder whose names start with a dot: a print's temporary file.
+QStringList hiddenFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+}
+
+class PreviewCancel : public Preview, public ::testing::WithParamInterface<bool> {};
+
+// Cancel pressed while the pages go into the file, with and without a file there before.
+TEST_P(PreviewCancel, InTheMiddleOfAPrintToAFileLeavesTheFileAsItWas) {
+    const bool fileBefore = GetParam();
+    // Long wrapped texts, so that making the pages takes several turns of the event loop.
+    QList<Item> items;
+    for (int i = 1; i <= 1500; ++i)
+        items.append({QString("Object %1").arg(i), test::longText(240, "word")});
+    const QString path = test::makeChecklist(folder.path(), "Long", items);
+    table.setTableName(path);
+    table.setIndexName("Long");
+    table.open();
+    report.table = &table;
+    Band detail{"Detail", 5, false, {}};
+    detail.add(Element::field("Check", "Check").at(0, 0).wrapped(60));
+    report.detail = detail;
+    report.showProgress = true;
+    window = std::make_unique<TQRStandardPreview>(report, &printerDialog, &dialogs);
+    window->show();
+    waitForPages();
+    const int pages = window->pageCount();
+
+    const QString pdf = folder.file("cancelled.pdf");
+    const QByteArray earlier = "%PDF- the file that was there before";
+    if (fileBefore) {
+        ASSERT_TRUE(test::writeFile(pdf, earlier));
+    }
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(pdf);
+    click("PrintSetup");
+    int cancelledAt = -1;
+    QStringList beingWritten;
+    QObject::connect(window.get(), &TQRStandardPreview::printProgressShown, [&](QWidget* w) {
+        auto* bar = w->findChild<QProgressBar*>();
+        auto* cancel = w->findChild<QPushButton*>("CancelButton");
+        QObject::connect(bar, &QProgressBar::valueChanged, [&, cancel](int percent) {
+            if (cancelledAt >= 0 || percent <= 0 || percent >= 100)
+                return;
+            cancelledAt = percent;
+            beingWritten = hiddenFiles(folder.path());
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+    });
+    click("Print");
+    ASSERT_GE(cancelledAt, 0) << "the print of " << pages << " pages ended before Cancel";
+    EXPECT_EQ(beingWritten.size(), 1) << "the pages went into a file of their own meanwhile";
+    if (fileBefore) {
+        EXPECT_EQ(test::readFile(pdf), earlier);
+    } else {
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    EXPECT_EQ(hiddenFiles(folder.path()), QStringList()) << "nothing is left half-made";
+    EXPECT_EQ(dialogs.shown.size(), 0) << "a cancelled print to a file needs no word";
+
+    // The next print writes the file whole.
+    click("Print");
+    EXPECT_EQ(test::pdfPages(pdf).size(), pages);
+    EXPECT_EQ(hiddenFiles(folder.path()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PreviewCancel, ::testing::Bool());
+
+TEST(PrintJob, CancelledPrintToAPrinterSaysHowManyPagesWereSent) {
+    const QList<QPair<int, QString>> cases{
+        {0, "Printing was cancelled.\nNo page was sent to the printer."},
+        {1, "Printing was cancelled.\n1 page was sent to the printer."},
+        {45, "Printing was cancelled.\n45 pages were sent to the printer."}};
+    for (const auto& [pages, text] : cases)
+        EXPECT_EQ(PrintJob::cancelledText(pages), text) << pages;
+}
+
+// On a machine without printers, as a new user meets it: Print before any Print setup, then
+// Qt's own printer dialog to choose a PDF file, then Print again in the same preview.
+TEST_F(Preview, PrintThatFailedIsTriedAgainAfterPrintSetupChoseAFile) {
+    makeReport(3);
+    window = std::make_unique<TQRStandardPreview>(report, nullptr, &dialogs); // Qt's dialog
+    window->printer().setPrinterName(QString()); // also where a printer is installed
+    window->show();
+    waitForPages();
+    click("Print");
+    EXPECT_EQ(dialogs.last(test::ScriptedDialogs::Kind::Error),
+              platform::PrintTarget::noPrinterText());
+
+    const QString pdf = folder.file("retried.pdf");
+    test::ModalScript script;
+    test::PrintSetupScript choose{pdf};
+    script.on("PrintSetupDialog", [&](QWidget& w) { choose(w); });
+    click("PrintSetup");
+    EXPECT_EQ(choose.title, "Print setup");
+    EXPECT_EQ(choose.okText, "OK") << "the button says what it does: it prints nothing";
+    EXPECT_EQ(window->printer().outputFileName(), pdf);
+    click("Print");
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pages[i].contains(QString("Object %1").arg(i + 1))) << i;
+    EXPECT_EQ(dialogs.count(test::ScriptedDialogs::Kind::Error), 1);
+    EXPECT_EQ(hiddenFiles(folder.path()), QStringList());
+
+    // Print setup shows the file chosen; printing again replaces it, after the dialog's question.
+    test::PrintSetupScript look;
+    script.on("PrintSetupDialog", [&](QWidget& w) { look(w); });
+    click("PrintSetup");
+    EXPECT_EQ(look.shownPrinter, "Print to File (PDF)");
+    EXPECT_EQ(look.shownFile, pdf);
+    test::PrintSetupScript again{pdf};
+    script.on("PrintSetupDialog", [&](QWidget& w) { again(w); });
+    click("PrintSetup");
+    EXPECT_EQ(again.overwriteQuestions, 1);
+    click("Print");
+    EXPECT_EQ(test::pdfPages(pdf).size(), 3);
+    EXPECT_EQ(dialogs.count(test::ScriptedDialogs::Kind::Error), 1);
 }
 
 TEST_F(Preview, PrintThatCannotStartSaysSo) {
@@ -297,6 +420,56 @@ TEST_F(Preview, PrintThatCannotStartSaysSo) {
     click("Print");
     EXPECT_TRUE(dialogs.last(test::ScriptedDialogs::Kind::Error).contains("no/such/x.pdf"));
 }
+
+// A file that cannot be written: the print says why, leaves what is there as it was, and the
+// next print to another file works.
+struct RefusedFile {
+    const char* name;
+    const char* reason;
+};
+
+class PreviewRefusedFile : public Preview, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(PreviewRefusedFile, SaysWhyAndLeavesItAsItWas) {
+    open(2);
+    const QString target = folder.file("out/list.pdf");
+    folder.mkdir("out");
+    std::unique_ptr<test::ReadOnlyPath> readOnly;
+    const QString kind = GetParam().name;
+    if (kind == "write-protected file") {
+        ASSERT_TRUE(test::writeFile(target, "earlier"));
+        readOnly = std::make_unique<test::ReadOnlyPath>(target);
+    } else if (kind == "folder") {
+        folder.mkdir("out/list.pdf");
+    } else {
+        readOnly = std::make_unique<test::ReadOnlyPath>(folder.file("out"));
+    }
+    const auto before = test::snapshot(folder.path());
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(target);
+    click("PrintSetup");
+    click("Print");
+    const QString error = dialogs.last(test::ScriptedDialogs::Kind::Error);
+    EXPECT_TRUE(error.contains(target)) << error.toStdString();
+    EXPECT_TRUE(error.contains(GetParam().reason)) << error.toStdString();
+    EXPECT_EQ(test::snapshot(folder.path()), before);
+    EXPECT_EQ(window->printer().outputFileName(), target) << "the choice stays for another try";
+
+    const QString other = folder.file("other.pdf");
+    printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(other);
+    click("PrintSetup");
+    click("Print");
+    EXPECT_EQ(test::pdfPages(other).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PreviewRefusedFile,
+                         ::testing::Values(RefusedFile{"write-protected file", "write-protected"},
+                                           RefusedFile{"folder", "It is a folder."},
+                                           RefusedFile{"write-protected folder",
+                                                       "Cannot write the file"}),
+                         [](const ::testing::TestParamInfo<RefusedFile>& p) {
+                             QString name = p.param.name;
+                             return name.replace(' ', '_').replace('-', '_').toStdString();
+                         });
 
 TEST_F(Preview, PrintSetupCancelledChangesNothing) {
     open(1);

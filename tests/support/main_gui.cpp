@@ -1,3 +1,5 @@
+#include "report/reportfonts.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
+    // The reports' fonts as the installed program has them, whatever this machine has.
+    if (const QString build = qEnvironmentVariable("KORVEX_BUILD_DIR"); !build.isEmpty())
+        korvex::report::registerReportFonts(build + QLatin1Char('/') + korvex::report::FontsFolder);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

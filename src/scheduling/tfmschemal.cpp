@@ -154,6 +154,7 @@ void TfmSchemal::buildMenus() {
     connect(mnAter, &QAction::triggered, this, &TfmSchemal::mnAterClick);
     mnUtskrift = m_menuBar->addAction(tr("Print"));
     mnUtskrift->setObjectName(QStringLiteral("mnUtskrift"));
+    mnUtskrift->setEnabled(false); // until a print opener is plugged in
     connect(mnUtskrift, &QAction::triggered, this, &TfmSchemal::mnUtskriftClick);
     mnHjalp = m_menuBar->addAction(tr("Help"));
     mnHjalp->setObjectName(QStringLiteral("mnHjalp"));

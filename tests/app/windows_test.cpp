@@ -6,6 +6,7 @@
 #include "doubles.h"
 #include "files.h"
 #include "pathprograms.h"
+#include "planprint/tfmplanutskrift.h"
 #include "platform/companydata.h"
 #include "platform/helptopic.h"
 #include "platform/settingsfile.h"
@@ -267,6 +268,30 @@ TEST_F(ShellWindowTest, SchedulingItemOpensTheSchedulingWindow) {
         [&](scheduling::TfmSchemal& w) { shown = w.parent() == &start; });
     scheduling->trigger();
     EXPECT_TRUE(shown);
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 0);
+}
+
+// The scheduling window opened from the menu has its Print plugged in: the planning printout's
+// dialog comes up owned by it.
+TEST_F(ShellWindowTest, SchedulingWindowPrintsThePlanning) {
+    store::createTableIfMissing(databases, store::tables::Schedule, store::layouts::schedule());
+    store::createTableIfMissing(databases, store::tables::ScheduleTemp,
+                                store::layouts::scheduleTemp());
+    TfmStart start(services, values);
+    values.workAreaHeight = start.workAreaHeight();
+    app::installWindowOpeners(start);
+    start.show();
+    QWidget* printOwner = nullptr;
+    whenShown<scheduling::TfmSchemal>([&](scheduling::TfmSchemal& w) {
+        QAction* print = w.findChild<QAction*>(QStringLiteral("mnUtskrift"));
+        ASSERT_TRUE(print->isEnabled());
+        whenShown<planprint::TfmPlanutskrift>(
+            [&](planprint::TfmPlanutskrift& d) { printOwner = d.parentWidget(); });
+        print->trigger();
+        EXPECT_EQ(printOwner, &w);
+    });
+    item(start, QStringLiteral("mnSchemalaggning"))->trigger();
+    EXPECT_NE(printOwner, nullptr);
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 0);
 }
 

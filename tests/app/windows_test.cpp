@@ -509,7 +509,7 @@ QString builtProgram() {
 TEST_F(ShellWindowTest, AboutBoxReadsTheBuiltProgram) {
     values.folders =
         platform::Folders::fromApplicationFolder(QFileInfo(builtProgram()).absolutePath());
-    TAboutBox about(values, nullptr);
+    TAboutBox about(values, doubles.screen, nullptr);
     EXPECT_EQ(about.lbVersion->text(), QStringLiteral("Version " KORVEX_VERSION));
     EXPECT_EQ(about.lbCopyright->text(), QStringLiteral("Copyright © 2026 Dravelle"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
@@ -528,13 +528,13 @@ TEST_F(ShellWindowTest, AboutBoxReadsTheBuiltProgram) {
 
 TEST_F(ShellWindowTest, AboutBoxWithoutInformationOrProgramFile) {
     // The current directory has no program file.
-    TAboutBox missing(values, nullptr);
+    TAboutBox missing(values, doubles.screen, nullptr);
     EXPECT_EQ(missing.lbVersion->text(), QStringLiteral("Version unknown"));
     EXPECT_EQ(missing.lbCopyright->text(), QStringLiteral("Copyright unknown"));
     // A program file without version information.
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(),
                             folder.file(QStringLiteral("Korvex"))));
-    TAboutBox bare(values, nullptr);
+    TAboutBox bare(values, doubles.screen, nullptr);
     EXPECT_EQ(bare.lbVersion->text(), QStringLiteral("Version unknown"));
     EXPECT_EQ(bare.lbCopyright->text(), QStringLiteral("Copyright unknown"));
 }

@@ -4,6 +4,7 @@
 #include "scriptedprinterdialog.h"
 
 #include "files.h"
+#include "fixedscreen.h"
 #include "modalscript.h"
 #include "platform/printtarget.h"
 #include "report/generator.h"
@@ -89,6 +90,7 @@ protected:
     int generations = 0;
     test::ScriptedPrinterDialog printerDialog;
     test::ScriptedDialogs dialogs;
+    test::FixedScreen screen{QSize(1024, 768), 738};
     std::unique_ptr<TQRStandardPreview> window;
 };
 
@@ -490,7 +492,7 @@ TEST_F(Preview, EscapeClosesAndTheRequestReturns) {
                 QTest::keyClick(p->pageView(), Qt::Key_Escape);
             }
     });
-    previewReport(report, &dialogs, nullptr, &printerDialog);
+    previewReport(report, &dialogs, screen, nullptr, &printerDialog);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(table.isOpen());
 }

@@ -274,6 +274,23 @@ TEST_F(Preview, PrintGeneratesAgainIntoTheChosenFileWithItsPageRange) {
     EXPECT_EQ(window->pageCount(), 4);
 }
 
+// A file gets each copy itself, in the order of the print order: here whole sets of the range.
+TEST_F(Preview, PrintMakesTheCopiesOfItsRange) {
+    open(4);
+    const QString pdf = folder.file("copies.pdf");
+    printerDialog.choose = [pdf](QPrinter& p) {
+        test::ScriptedPrinterDialog::pdfFile(pdf, 2, 3)(p);
+        p.setCopyCount(2);
+        p.setCollateCopies(true);
+    };
+    click("PrintSetup");
+    click("Print");
+    QStringList objects;
+    for (const QString& page : test::pdfPages(pdf))
+        objects << (page.contains("Object 2") ? "2" : page.contains("Object 3") ? "3" : "?");
+    EXPECT_EQ(objects, (QStringList{"2", "3", "2", "3"}));
+}
+
 TEST_F(Preview, PrintingProgressWindowCancels) {
     open(3);
     report.showProgress = true;

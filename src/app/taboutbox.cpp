@@ -1,16 +1,15 @@
 #include "taboutbox.h"
 
 #include "aboutinfo.h"
+#include "platform/windowplace.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 namespace korvex::app {
 
@@ -54,8 +53,9 @@ QPixmap brandPicture(QSize size) {
     return picture;
 }
 
-TAboutBox::TAboutBox(const platform::AppValues& values, QWidget* owner)
-    : QDialog(owner), m_values(values) {
+TAboutBox::TAboutBox(const platform::AppValues& values, const platform::Screen& screen,
+                     QWidget* owner)
+    : QDialog(owner), m_values(values), m_screen(screen) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     // A fixed dialog frame around a client area of 214 x 231.
@@ -105,11 +105,7 @@ void TAboutBox::FormCreate() {
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::centreOnScreen(*this, m_screen);
     OKButton->setFocus();
 }
 

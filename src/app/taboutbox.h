@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/appvalues.h"
+#include "platform/screen.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@ namespace korvex::app {
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    TAboutBox(const platform::AppValues& values, QWidget* owner);
+    TAboutBox(const platform::AppValues& values, const platform::Screen& screen, QWidget* owner);
 
     void FormCreate();
 
@@ -30,6 +31,7 @@ protected:
 
 private:
     platform::AppValues m_values;
+    const platform::Screen& m_screen;
 };
 
 // The brand picture of the about box.

@@ -4,13 +4,12 @@
 #include "platform/dialogs.h"
 #include "platform/helptopic.h"
 #include "platform/settingsfile.h"
+#include "platform/windowplace.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace korvex::app {
@@ -90,11 +89,7 @@ void TfmCompany::showEvent(QShowEvent* event) {
     if (m_activated)
         return;
     // Centred on the screen the first time it shows.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::centreOnScreen(*this, m_services.screen);
     FormActivate();
 }
 

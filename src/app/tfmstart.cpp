@@ -168,7 +168,7 @@ void TfmStart::mnForetagClick() {
 }
 
 void TfmStart::mnOmClick() {
-    TAboutBox about(m_values, this);
+    TAboutBox about(m_values, m_services.screen, this);
     about.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "app/tfmstart.h"
 #include "checklists/checklistprint.h"
 #include "checklists/tfmlista.h"
+#include "planprint/printcommand.h"
 #include "scheduling/tfmschemal.h"
 
 namespace korvex::app {
@@ -11,6 +12,9 @@ namespace korvex::app {
 void installWindowOpeners(TfmStart& main) {
     main.setOpener(TfmStart::Window::Scheduling, [](TfmStart& owner) {
         scheduling::TfmSchemal window(owner.services(), owner.values(), &owner);
+        window.setPrintOpener([&owner](QWidget& schedule) {
+            planprint::runPrintCommand(owner.services(), owner.values(), &schedule);
+        });
         window.exec();
     });
     main.setOpener(TfmStart::Window::ChecklistEditor, [](TfmStart& owner) {

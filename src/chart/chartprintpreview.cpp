@@ -2,10 +2,10 @@
 
 #include "platform/printsetup.h"
 #include "platform/printtarget.h"
+#include "platform/windowplace.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -14,7 +14,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -72,7 +71,8 @@ QSpinBox* percentBox(const char* name, QWidget* parent) {
 
 } // namespace
 
-ChartPrintPreview::ChartPrintPreview(const GanttModel& model, QWidget* parent)
+ChartPrintPreview::ChartPrintPreview(const GanttModel& model, const platform::Screen& screen,
+                                     QWidget* parent)
     : QDialog(parent), m_model(model),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("ChartPrintPreview"));
@@ -158,8 +158,7 @@ ChartPrintPreview::ChartPrintPreview(const GanttModel& model, QWidget* parent)
     connect(btnPrint, &QPushButton::clicked, this, &ChartPrintPreview::PrintClick);
     connect(btnClose, &QPushButton::clicked, this, &ChartPrintPreview::CloseClick);
 
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        resize(screen->availableSize() * 0.8);
+    platform::sizeToWorkArea(*this, screen, 0.8);
 }
 
 ChartPrintPreview::~ChartPrintPreview() = default;

@@ -12,6 +12,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace korvex::platform {
+class Screen;
+}
+
 namespace korvex::chart {
 
 class ChartPageView;
@@ -27,7 +31,9 @@ public:
     // button reading "OK".
     using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
-    explicit ChartPrintPreview(const GanttModel& model, QWidget* parent = nullptr);
+    // It opens sized to a share of screen's work area.
+    ChartPrintPreview(const GanttModel& model, const platform::Screen& screen,
+                      QWidget* parent = nullptr);
     ~ChartPrintPreview() override;
 
     QPrinter& printer() { return *m_printer; }

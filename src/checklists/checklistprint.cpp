@@ -17,10 +17,11 @@ void showPrintError(const PrintError& error, platform::Dialogs& dialogs) {
         dialogs.error(error.message);
 }
 
-void previewChecklistReport(report::Report& report, platform::Dialogs& dialogs, QWidget* owner) {
-    const QString failed = report::previewReport(report, &dialogs, owner);
+void previewChecklistReport(report::Report& report, const platform::Services& services,
+                            QWidget* owner) {
+    const QString failed = report::previewReport(report, &services.dialogs, services.screen, owner);
     if (!failed.isEmpty())
-        dialogs.error(failed);
+        services.dialogs.error(failed);
 }
 
 void printChecklist(const platform::Services& services, const platform::AppValues& values,
@@ -37,7 +38,7 @@ void printChecklist(const platform::Services& services, const platform::AppValue
         showPrintError(error, services.dialogs);
         return;
     }
-    previewChecklistReport(print->qrListUt, services.dialogs, owner);
+    previewChecklistReport(print->qrListUt, services, owner);
     dialog.fileName.clear();
 }
 

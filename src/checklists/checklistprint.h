@@ -18,7 +18,8 @@ void showPrintError(const PrintError& error, platform::Dialogs& dialogs);
 
 // Shows report in the preview and returns when the user has closed it. A list that failed
 // while its pages were made is reported in the error box afterwards.
-void previewChecklistReport(report::Report& report, platform::Dialogs& dialogs, QWidget* owner);
+void previewChecklistReport(report::Report& report, const platform::Services& services,
+                            QWidget* owner);
 
 // Checklists > Print: picks a list file with dialog (the main window's, which starts in the
 // standard lists folder), opens it read-only and shared, and previews the checklist print. The

@@ -2,13 +2,12 @@
 
 #include "checklists/listfields.h"
 #include "checklists/sourcelist.h"
-#include "checklists/windowplace.h"
 #include "dbwidgets/datasource.h"
 #include "dbwidgets/dbgrid.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/helptopic.h"
-#include "platform/screen.h"
+#include "platform/windowplace.h"
 #include "store/table.h"
 
 #include <QEvent>
@@ -116,7 +115,7 @@ void TfmExempellista::FormActivate() {
 }
 
 void TfmExempellista::FormPaint() {
-    placeFrame(this, lowerHalf(m_services.screen.size().width(), m_values.workAreaHeight));
+    platform::placeLowerHalf(*this, m_services.screen, m_values.workAreaHeight);
 }
 
 void TfmExempellista::gdExempelDblClick() {

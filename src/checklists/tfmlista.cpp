@@ -4,12 +4,11 @@
 #include "checklists/listfields.h"
 #include "checklists/listgrid.h"
 #include "checklists/tfmexempellista.h"
-#include "checklists/windowplace.h"
 #include "dbwidgets/datasource.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/helptopic.h"
-#include "platform/screen.h"
+#include "platform/windowplace.h"
 #include "report/reportheader.h"
 #include "store/table.h"
 
@@ -77,7 +76,7 @@ void TfmLista::FormCreate() {
     platform::setHelpTopic(this, m_services.help, HelpContext);
     buildMenu();
     buildClient();
-    placeFrame(this, upperHalf(m_services.screen.size().width(), m_values.workAreaHeight));
+    platform::placeUpperHalf(*this, m_services.screen, m_values.workAreaHeight);
 
     fmExempellista = new TfmExempellista(m_services, m_values, this);
     mnOppnaExempel->setVisible(m_editor->openSourceVisible());
@@ -268,7 +267,7 @@ void TfmLista::mnSkrivUtTestClick() {
         const std::unique_ptr<report::Report> report =
             testListReport(*dbLista, headerInputs(m_services, m_values), error);
         if (report)
-            previewChecklistReport(*report, m_services.dialogs, this);
+            previewChecklistReport(*report, m_services, this);
         else
             showPrintError(error, m_services.dialogs);
     });
@@ -311,7 +310,7 @@ void TfmLista::done(int result) {
 void TfmLista::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Now that the frame is known, the outer frame takes the upper half.
-    placeFrame(this, upperHalf(m_services.screen.size().width(), m_values.workAreaHeight));
+    platform::placeUpperHalf(*this, m_services.screen, m_values.workAreaHeight);
 }
 
 void TfmLista::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #include "fileup/updaterwindow.h"
 #include "platform/apptitle.h"
 #include "platform/qtdialogs.h"
+#include "platform/qtscreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
     korvex::platform::setApplicationTitle(QStringLiteral("Korvex fileup"));
 
     korvex::platform::QtDialogs dialogs;
-    korvex::fileup::TForm1 form(QDir::currentPath() + QStringLiteral("/Databases"), dialogs);
+    korvex::platform::QtScreen screen;
+    korvex::fileup::TForm1 form(QDir::currentPath() + QStringLiteral("/Databases"), dialogs,
+                                screen);
     form.show();
     return QApplication::exec();
 }

@@ -1,16 +1,16 @@
 #include "fileup/updaterwindow.h"
 
 #include "fileup/updatetables.h"
+#include "platform/windowplace.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace korvex::fileup {
 
-TForm1::TForm1(const QString& dataFolder, platform::Dialogs& dialogs, QWidget* parent)
+TForm1::TForm1(const QString& dataFolder, platform::Dialogs& dialogs,
+               const platform::Screen& screen, QWidget* parent)
     : QWidget(parent), m_dataFolder(dataFolder), m_dialogs(dialogs),
       Memo1(new QPlainTextEdit(this)), Label1(new QLabel(this)), btnStart(new QPushButton(this)),
       btnClose(new QPushButton(this)) {
@@ -52,8 +52,7 @@ TForm1::TForm1(const QString& dataFolder, platform::Dialogs& dialogs, QWidget* p
     btnClose->setGeometry(120, 152, 75, 25);
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(*this, screen);
 }
 
 void TForm1::btnStartClick() {

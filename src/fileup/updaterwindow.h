@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace korvex::platform {
 class Dialogs;
-}
+class Screen;
+} // namespace korvex::platform
 
 namespace korvex::fileup {
 
@@ -17,8 +18,10 @@ namespace korvex::fileup {
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // dataFolder is the folder whose tables Start brings up to date.
-    TForm1(const QString& dataFolder, platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    // dataFolder is the folder whose tables Start brings up to date. The window opens in the
+    // middle of screen.
+    TForm1(const QString& dataFolder, platform::Dialogs& dialogs, const platform::Screen& screen,
+           QWidget* parent = nullptr);
 
 public slots:
     void btnStartClick();

@@ -110,7 +110,7 @@ void TfmGrafut::mnExitClick() {
 }
 
 void TfmGrafut::mnPrintClick() {
-    chart::ChartPrintPreview preview(PlanningChart->model(), this);
+    chart::ChartPrintPreview preview(PlanningChart->model(), m_services.screen, this);
     connect(&preview, &chart::ChartPrintPreview::printFailed, this,
             [this](const QString& message) { m_services.dialogs.error(message); });
     preview.exec();

@@ -2,9 +2,9 @@
 
 #include "dbwidgets/datasource.h"
 #include "dbwidgets/dbgrid.h"
-#include "planprint/windowplace.h"
 #include "planprint/worktable.h"
 #include "platform/dialogs.h"
+#include "platform/windowplace.h"
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
 #include "store/table.h"
@@ -117,7 +117,7 @@ void TfmHandelseval::FormCreate() {
 
 void TfmHandelseval::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centreOnScreen(this);
+    platform::centreOnScreen(*this, m_services.screen);
 }
 
 void TfmHandelseval::btnOk1Click() {

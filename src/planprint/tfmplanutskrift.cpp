@@ -3,11 +3,11 @@
 #include "planprint/tfmgrafut.h"
 #include "planprint/tfmhandelseval.h"
 #include "planprint/tfmqrplanutskriftlista.h"
-#include "planprint/windowplace.h"
 #include "planprint/worktable.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/helptopic.h"
+#include "platform/windowplace.h"
 #include "store/table.h"
 
 #include <QButtonGroup>
@@ -124,7 +124,7 @@ void TfmPlanutskrift::FormCreate() {
 
 void TfmPlanutskrift::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centreOnScreen(this);
+    platform::centreOnScreen(*this, m_services.screen);
 }
 
 void TfmPlanutskrift::setPrintWindows(TfmHandelseval* selection, TfmqrPlanutskriftLista* list,

@@ -20,7 +20,8 @@ TfmqrPlanutskriftLista::TfmqrPlanutskriftLista(const platform::Services& service
 
 void TfmqrPlanutskriftLista::preview(QWidget* parent) {
     qrPlanutskriftLista.maximized = true;
-    const QString error = report::previewReport(qrPlanutskriftLista, &m_services.dialogs, parent);
+    const QString error =
+        report::previewReport(qrPlanutskriftLista, &m_services.dialogs, m_services.screen, parent);
     if (!error.isEmpty())
         m_services.dialogs.error(error);
 }

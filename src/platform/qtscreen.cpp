@@ -19,4 +19,9 @@ int QtScreen::taskBarTop() const {
     return free.y() + free.height() - all.y();
 }
 
+QRect QtScreen::workArea() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : Screen::workArea();
+}
+
 } // namespace korvex::platform

@@ -10,6 +10,7 @@ class QtScreen : public Screen {
 public:
     QSize size() const override;
     int taskBarTop() const override;
+    QRect workArea() const override;
 };
 
 } // namespace korvex::platform

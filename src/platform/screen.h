@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 namespace korvex::platform {
@@ -11,6 +12,9 @@ public:
     virtual ~Screen() = default;
     virtual QSize size() const = 0;
     virtual int taskBarTop() const = 0;
+    // The part of the screen that windows may use, in screen coordinates. A desktop's panels at
+    // the top or a side take their share too.
+    virtual QRect workArea() const { return QRect(0, 0, size().width(), taskBarTop()); }
 };
 
 } // namespace korvex::platform

@@ -2,6 +2,7 @@
 
 #include "report/generator.h"
 #include "report/pagepainter.h"
+#include "report/printorder.h"
 
 #include "platform/printtarget.h"
 
@@ -11,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <climits>
 #include <memory>
 
 namespace korvex::report {
@@ -38,6 +38,18 @@ std::unique_ptr<QDialog> progressWindow(QWidget* parent, QProgressBar*& bar) {
     return window;
 }
 
+PrintRequest requestOf(const QPrinter& printer) {
+    PrintRequest request;
+    if (printer.printRange() == QPrinter::PageRange) {
+        request.fromPage = printer.fromPage();
+        request.toPage = printer.toPage();
+    }
+    request.copies = printer.copyCount();
+    request.collate = printer.collateCopies();
+    request.deviceCopies = printer.supportsMultipleCopies();
+    return request;
+}
+
 } // namespace
 
 PrintJob::PrintJob(Report& report, QPrinter& printer, QWidget* parent)
@@ -60,15 +72,7 @@ PrintJob::Result PrintJob::run(bool showProgress) {
         m_error = target.error();
         return Result::Failed;
     }
-    int from = 1;
-    int to = INT_MAX;
-    if (m_printer.printRange() == QPrinter::PageRange && m_printer.fromPage() > 0) {
-        from = m_printer.fromPage();
-        to = m_printer.toPage() > 0 ? m_printer.toPage() : INT_MAX;
-    }
-    // As Qt's own documents print: the device makes the copies when it can, else we do.
-    const int copies = m_printer.supportsMultipleCopies() ? 1 : std::max(1, m_printer.copyCount());
-    const bool collate = m_printer.collateCopies();
+    const PrintOrder order(requestOf(m_printer));
 
     ReportGenerator gen(m_report);
     QEventLoop loop;
@@ -90,11 +94,9 @@ PrintJob::Result PrintJob::run(bool showProgress) {
         connect(&gen, &ReportGenerator::progress, bar, &QProgressBar::setValue);
     }
     connect(&gen, &ReportGenerator::pageAvailable, this, [&](int number) {
-        if (number < from || number > to)
-            return;
-        for (int c = 0; c < (collate ? 1 : copies); ++c)
+        for (int c = order.copiesAsMade(number); c > 0; --c)
             out.add(gen.pages().at(number - 1));
-        if (number == to) {
+        if (order.isLast(number)) {
             gen.cancel();
             quit();
         }
@@ -117,11 +119,8 @@ PrintJob::Result PrintJob::run(bool showProgress) {
         target.discard();
         return Result::Cancelled;
     }
-    if (collate)
-        for (int c = 1; c < copies; ++c)
-            for (const Page& page : gen.pages())
-                if (page.number >= from && page.number <= to)
-                    out.add(page);
+    for (const int number : order.afterLast(int(gen.pages().size())))
+        out.add(gen.pages().at(number - 1));
     m_printed = out.printed();
     out.end();
     if (!gen.error().isEmpty()) {

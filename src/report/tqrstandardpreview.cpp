@@ -1,6 +1,7 @@
 #include "report/tqrstandardpreview.h"
 
 #include "platform/dialogs.h"
+#include "platform/windowplace.h"
 #include "report/generator.h"
 #include "report/pageview.h"
 #include "report/previewicons.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -352,14 +352,13 @@ void TQRStandardPreview::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-QString previewReport(Report& report, platform::Dialogs* dialogs, QWidget* parent,
-                      PrinterDialog* printerDialog) {
+QString previewReport(Report& report, platform::Dialogs* dialogs, const platform::Screen& screen,
+                      QWidget* parent, PrinterDialog* printerDialog) {
     TQRStandardPreview window(report, printerDialog, dialogs, parent);
-    if (report.maximized) {
+    if (report.maximized)
         window.setWindowState(Qt::WindowMaximized);
-    } else if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        window.resize(screen->availableSize() * 0.8);
-    }
+    else
+        platform::sizeToWorkArea(window, screen, 0.8);
     window.exec();
     return window.generator().error();
 }

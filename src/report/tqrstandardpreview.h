@@ -13,7 +13,8 @@ class QVBoxLayout;
 
 namespace korvex::platform {
 class Dialogs;
-}
+class Screen;
+} // namespace korvex::platform
 
 namespace korvex::report {
 
@@ -101,10 +102,11 @@ private:
     bool m_printing = false;
 };
 
-// Shows report in the preview window and returns when the user has closed it. Returns the
-// table engine's text when the table failed while the pages were made (the preview then showed
-// the pages made so far), else an empty string.
-QString previewReport(Report& report, platform::Dialogs* dialogs, QWidget* parent,
-                      PrinterDialog* printerDialog = nullptr);
+// Shows report in the preview window, sized on screen unless the report asks for the whole of
+// it, and returns when the user has closed it. Returns the table engine's text when the table
+// failed while the pages were made (the preview then showed the pages made so far), else an
+// empty string.
+QString previewReport(Report& report, platform::Dialogs* dialogs, const platform::Screen& screen,
+                      QWidget* parent, PrinterDialog* printerDialog = nullptr);
 
 } // namespace korvex::report

@@ -7,7 +7,7 @@
 #include "dbwidgets/spinfield.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/screen.h"
+#include "platform/windowplace.h"
 #include "scheduling/gantdatapanel.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/series.h"
@@ -112,11 +112,10 @@ void TfmSchemal::FormCreate() {
     buildListAndChart();
     buildOccurrencePanel();
 
-    // The window fills the work area: the screen's width, and below the caption and the menu bar
-    // the work-area height, which already leaves room for the caption down to the task bar.
-    move(0, 0);
-    resize(m_services.screen.size().width(),
-           m_values.workAreaHeight + m_menuBar->sizeHint().height());
+    // The window fills the work area: below the caption and the menu bar the work-area height,
+    // which already leaves room for the caption down to the task bar.
+    platform::fillWorkArea(*this, m_services.screen,
+                           m_values.workAreaHeight + m_menuBar->sizeHint().height());
     placeControls();
 
     // Opening the table is the step that may fail; what follows still runs.
@@ -154,6 +153,7 @@ void TfmSchemal::buildMenus() {
     connect(mnAter, &QAction::triggered, this, &TfmSchemal::mnAterClick);
     mnUtskrift = m_menuBar->addAction(tr("Print"));
     mnUtskrift->setObjectName(QStringLiteral("mnUtskrift"));
+    mnUtskrift->setEnabled(false); // until a print opener is plugged in
     connect(mnUtskrift, &QAction::triggered, this, &TfmSchemal::mnUtskriftClick);
     mnHjalp = m_menuBar->addAction(tr("Help"));
     mnHjalp->setObjectName(QStringLiteral("mnHjalp"));

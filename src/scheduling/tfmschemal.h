@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QAction;
 class QDateEdit;
@@ -47,6 +48,11 @@ public:
     ~TfmSchemal() override;
 
     static constexpr int HelpContext = 2;
+
+    // What Print runs, with this window as owner. The planning printout sits above scheduling,
+    // so the program that opens the window plugs it in; Print stays disabled until then.
+    using PrintOpener = std::function<void(QWidget& owner)>;
+    void setPrintOpener(PrintOpener opener);
 
     store::Table* schedule() const { return m_schedule; }
     chart::GanttChartWidget* chart() const { return Chart1; }
@@ -128,6 +134,7 @@ private:
 
     platform::Services m_services;
     const platform::AppValues m_values;
+    PrintOpener m_printOpener;
     store::Table* m_schedule = nullptr;
     store::TableModel* m_scheduleModel = nullptr;
     bool BarClicked = false;

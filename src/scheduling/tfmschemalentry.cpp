@@ -3,7 +3,6 @@
 
 #include "chart/ganttchartwidget.h"
 #include "dbwidgets/spinfield.h"
-#include "planprint/printcommand.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "scheduling/chartbars.h"
@@ -177,8 +176,14 @@ void TfmSchemal::mnAterClick() {
     close();
 }
 
+void TfmSchemal::setPrintOpener(PrintOpener opener) {
+    mnUtskrift->setEnabled(static_cast<bool>(opener));
+    m_printOpener = std::move(opener);
+}
+
 void TfmSchemal::mnUtskriftClick() {
-    planprint::runPrintCommand(m_services, m_values, this);
+    if (m_printOpener)
+        m_printOpener(*this);
 }
 
 void TfmSchemal::mnHjalpClick() {

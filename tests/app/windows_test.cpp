@@ -6,6 +6,7 @@
 #include "doubles.h"
 #include "files.h"
 #include "pathprograms.h"
+#include "planprint/tfmplanutskrift.h"
 #include "platform/companydata.h"
 #include "platform/helptopic.h"
 #include "platform/settingsfile.h"
@@ -270,6 +271,30 @@ TEST_F(ShellWindowTest, SchedulingItemOpensTheSchedulingWindow) {
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 0);
 }
 
+// The scheduling window opened from the menu has its Print plugged in: the planning printout's
+// dialog comes up owned by it.
+TEST_F(ShellWindowTest, SchedulingWindowPrintsThePlanning) {
+    store::createTableIfMissing(databases, store::tables::Schedule, store::layouts::schedule());
+    store::createTableIfMissing(databases, store::tables::ScheduleTemp,
+                                store::layouts::scheduleTemp());
+    TfmStart start(services, values);
+    values.workAreaHeight = start.workAreaHeight();
+    app::installWindowOpeners(start);
+    start.show();
+    QWidget* printOwner = nullptr;
+    whenShown<scheduling::TfmSchemal>([&](scheduling::TfmSchemal& w) {
+        QAction* print = w.findChild<QAction*>(QStringLiteral("mnUtskrift"));
+        ASSERT_TRUE(print->isEnabled());
+        whenShown<planprint::TfmPlanutskrift>(
+            [&](planprint::TfmPlanutskrift& d) { printOwner = d.parentWidget(); });
+        print->trigger();
+        EXPECT_EQ(printOwner, &w);
+    });
+    item(start, QStringLiteral("mnSchemalaggning"))->trigger();
+    EXPECT_NE(printOwner, nullptr);
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 0);
+}
+
 TEST_F(ShellWindowTest, CompanyDataAndAboutItemsOpenTheirWindows) {
     TfmStart start(services, values);
     start.show();
@@ -484,7 +509,7 @@ QString builtProgram() {
 TEST_F(ShellWindowTest, AboutBoxReadsTheBuiltProgram) {
     values.folders =
         platform::Folders::fromApplicationFolder(QFileInfo(builtProgram()).absolutePath());
-    TAboutBox about(values, nullptr);
+    TAboutBox about(values, doubles.screen, nullptr);
     EXPECT_EQ(about.lbVersion->text(), QStringLiteral("Version " KORVEX_VERSION));
     EXPECT_EQ(about.lbCopyright->text(), QStringLiteral("Copyright © 2026 Dravelle"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
@@ -503,13 +528,13 @@ TEST_F(ShellWindowTest, AboutBoxReadsTheBuiltProgram) {
 
 TEST_F(ShellWindowTest, AboutBoxWithoutInformationOrProgramFile) {
     // The current directory has no program file.
-    TAboutBox missing(values, nullptr);
+    TAboutBox missing(values, doubles.screen, nullptr);
     EXPECT_EQ(missing.lbVersion->text(), QStringLiteral("Version unknown"));
     EXPECT_EQ(missing.lbCopyright->text(), QStringLiteral("Copyright unknown"));
     // A program file without version information.
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(),
                             folder.file(QStringLiteral("Korvex"))));
-    TAboutBox bare(values, nullptr);
+    TAboutBox bare(values, doubles.screen, nullptr);
     EXPECT_EQ(bare.lbVersion->text(), QStringLiteral("Version unknown"));
     EXPECT_EQ(bare.lbCopyright->text(), QStringLiteral("Copyright unknown"));
 }

@@ -1,5 +1,6 @@
 #include "files.h"
 #include "fileup/updaterwindow.h"
+#include "fixedscreen.h"
 #include "scripteddialogs.h"
 #include "tablefiles.h"
 #include "testfolder.h"
@@ -28,7 +29,8 @@ protected:
     test::TestFolder app;
     QString databases = app.file(QStringLiteral("Databases"));
     ScriptedDialogs dialogs;
-    TForm1 form{databases, dialogs};
+    test::FixedScreen screen{QSize(1024, 768), 738};
+    TForm1 form{databases, dialogs, screen};
 
     void SetUp() override { form.show(); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modalscript.h"
+#include "planprint/printcommand.h"
 #include "qtprinters.h"
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
@@ -78,10 +79,14 @@ protected:
         EXPECT_TRUE(window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
-    // Runs the scheduling window's Print while script plays the user.
+    // Runs the scheduling window's Print, plugged in as the program does, while script plays
+    // the user.
     void print() {
         if (!window)
             openWindow();
+        window->setPrintOpener([this](QWidget& owner) {
+            planprint::runPrintCommand(doubles.services(), values, &owner);
+        });
         window->findChild<QAction*>(QStringLiteral("mnUtskrift"))->trigger();
     }
 

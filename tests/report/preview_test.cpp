@@ -4,6 +4,7 @@
 #include "scriptedprinterdialog.h"
 
 #include "files.h"
+#include "fixedscreen.h"
 #include "modalscript.h"
 #include "platform/printtarget.h"
 #include "report/generator.h"
@@ -89,6 +90,7 @@ protected:
     int generations = 0;
     test::ScriptedPrinterDialog printerDialog;
     test::ScriptedDialogs dialogs;
+    test::FixedScreen screen{QSize(1024, 768), 738};
     std::unique_ptr<TQRStandardPreview> window;
 };
 
@@ -270,6 +272,23 @@ TEST_F(Preview, PrintGeneratesAgainIntoTheChosenFileWithItsPageRange) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->currentPage(), 1);
     EXPECT_EQ(window->pageCount(), 4);
+}
+
+// A file gets each copy itself, in the order of the print order: here whole sets of the range.
+TEST_F(Preview, PrintMakesTheCopiesOfItsRange) {
+    open(4);
+    const QString pdf = folder.file("copies.pdf");
+    printerDialog.choose = [pdf](QPrinter& p) {
+        test::ScriptedPrinterDialog::pdfFile(pdf, 2, 3)(p);
+        p.setCopyCount(2);
+        p.setCollateCopies(true);
+    };
+    click("PrintSetup");
+    click("Print");
+    QStringList objects;
+    for (const QString& page : test::pdfPages(pdf))
+        objects << (page.contains("Object 2") ? "2" : page.contains("Object 3") ? "3" : "?");
+    EXPECT_EQ(objects, (QStringList{"2", "3", "2", "3"}));
 }
 
 TEST_F(Preview, PrintingProgressWindowCancels) {
@@ -490,7 +509,7 @@ TEST_F(Preview, EscapeClosesAndTheRequestReturns) {
                 QTest::keyClick(p->pageView(), Qt::Key_Escape);
             }
     });
-    previewReport(report, &dialogs, nullptr, &printerDialog);
+    previewReport(report, &dialogs, screen, nullptr, &printerDialog);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(table.isOpen());
 }

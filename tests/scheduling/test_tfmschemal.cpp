@@ -166,6 +166,18 @@ TEST_F(SchedulingWindow, MenuExitPrintAndHelp) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// Print runs what the program plugged in, with the window as owner; without it Print is disabled.
+TEST_F(SchedulingWindow, PrintRunsItsOpener) {
+    openWindow();
+    auto* print = window->findChild<QAction*>("mnUtskrift");
+    print->trigger();
+    EXPECT_EQ(printOwners, QList<QWidget*>{window.get()});
+    window->setPrintOpener(nullptr);
+    EXPECT_FALSE(print->isEnabled());
+    print->trigger();
+    EXPECT_EQ(printOwners.size(), 1);
+}
+
 TEST_F(SchedulingWindow, SaveWritesOneRowPerOccurrenceAndDrawsTheBars) {
     openWindow();
     enterEvent("Pump check", "Month", 5, QDate(2005, 11, 20), 3, "Week");

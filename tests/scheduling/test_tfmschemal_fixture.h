@@ -56,6 +56,8 @@ protected:
 
     void openWindow() {
         window = std::make_unique<scheduling::TfmSchemal>(doubles.services(), values, nullptr);
+        // As the program plugs in the planning printout; here Print only records its owner.
+        window->setPrintOpener([this](QWidget& owner) { printOwners.append(&owner); });
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -171,6 +173,7 @@ protected:
     RecordingHelp& help = doubles.help;
     platform::AppValues values;
     std::unique_ptr<scheduling::TfmSchemal> window;
+    QList<QWidget*> printOwners; // each run of Print
 };
 
 } // namespace korvex::test

@@ -28,8 +28,8 @@ namespace {
 // Every build sees the same day (and the doubles' screen of 1024 x 768).
 const QDate Today(2025, 5, 14);
 
-// Qt's offscreen screen of the fixed screen's size, so that windows which ask Qt (the report
-// preview, maximized windows) size themselves as on the fixed screen.
+// Qt's offscreen screen of the fixed screen's size, so that windows which ask Qt (maximized
+// windows) size themselves as on the fixed screen.
 bool writeScreenConfig(const QString& path, QSize size) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

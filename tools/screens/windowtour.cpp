@@ -275,7 +275,7 @@ void WindowTour::checklistPreview(QWidget& window) {
 }
 
 void WindowTour::fileup() {
-    fileup::TForm1 form(m_values.folders.databases, m_doubles.dialogs);
+    fileup::TForm1 form(m_values.folders.databases, m_doubles.dialogs, m_doubles.screen);
     form.show();
     activate(form);
     if (auto* start = child<QAbstractButton>(form, QStringLiteral("btnStart")))

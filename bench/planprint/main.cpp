@@ -125,12 +125,12 @@ int main(int argc, char** argv) {
     newPrint();
     planprint::FillAllEvents(schedule, scheduleM, from, to, data.clock);
     report::Report list = planprint::planningListReport(
-        scheduleM, {QStringLiteral("Acme Inspections Ltd"), data.folder, today}, [&] {
-            return planprint::PrintChoice{planprint::PrintRange::AllEvents, from, to};
-        });
+        scheduleM, {QStringLiteral("Acme Inspections Ltd"), data.folder, today});
+    const report::Parameters parameters =
+        planprint::planningListParameters({planprint::PrintRange::AllEvents, from, to});
     int pages = 0;
     medianOf("planning list pages (ReportGenerator)", nothing, [&] {
-        report::ReportGenerator generator(list);
+        report::ReportGenerator generator(list, parameters);
         generator.runToEnd();
         pages = generator.pageCount();
     });

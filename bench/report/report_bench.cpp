@@ -5,6 +5,7 @@
 
 #include "report/generator.h"
 #include "report/pagepainter.h"
+#include "report/tablerows.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
@@ -59,7 +60,7 @@ report::Report layout(store::Table& table) {
     using report::Element;
     report::Report r;
     r.margins = QMarginsF(25, 15, 15, 15);
-    r.table = &table;
+    r.rows = report::tableRows(table);
     r.printDate = QDate(2024, 3, 5);
     Band title{QStringLiteral("Title"), 31.75, true, {}};
     title.add(Element::label(QStringLiteral("T"), QStringLiteral("Checklist"))

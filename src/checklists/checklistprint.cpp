@@ -17,9 +17,12 @@ void showPrintError(const PrintError& error, platform::Dialogs& dialogs) {
         dialogs.error(error.message);
 }
 
-void previewChecklistReport(report::Report& report, const platform::Services& services,
-                            QWidget* owner) {
-    const QString failed = report::previewReport(report, &services.dialogs, services.screen, owner);
+void previewChecklistReport(const report::Report& report, bool printProgress,
+                            const platform::Services& services, QWidget* owner) {
+    report::PreviewOptions options;
+    options.printProgress = printProgress;
+    const QString failed =
+        report::previewReport(report, options, &services.dialogs, services.screen, owner);
     if (!failed.isEmpty())
         services.dialogs.error(failed);
 }
@@ -38,7 +41,7 @@ void printChecklist(const platform::Services& services, const platform::AppValue
         showPrintError(error, services.dialogs);
         return;
     }
-    previewChecklistReport(print->qrListUt, services, owner);
+    previewChecklistReport(print->qrListUt, /*printProgress=*/true, services, owner);
     dialog.fileName.clear();
 }
 

@@ -16,10 +16,11 @@ report::HeaderInputs headerInputs(const platform::Services& services,
 // Why a report could not be shown: "No open list" as a plain message, the rest in the error box.
 void showPrintError(const PrintError& error, platform::Dialogs& dialogs);
 
-// Shows report in the preview and returns when the user has closed it. A list that failed
-// while its pages were made is reported in the error box afterwards.
-void previewChecklistReport(report::Report& report, const platform::Services& services,
-                            QWidget* owner);
+// Shows report in the preview, maximized, and returns when the user has closed it; printing
+// shows its progress window when printProgress is set. A list that failed while its pages were
+// made is reported in the error box afterwards.
+void previewChecklistReport(const report::Report& report, bool printProgress,
+                            const platform::Services& services, QWidget* owner);
 
 // Checklists > Print: picks a list file with dialog (the main window's, which starts in the
 // standard lists folder), opens it read-only and shared, and previews the checklist print. The

@@ -1,6 +1,7 @@
 #include "checklists/checklistreports.h"
 
 #include "checklists/listfields.h"
+#include "report/tablerows.h"
 #include "store/catalogue.h"
 
 namespace korvex::checklists {
@@ -21,7 +22,6 @@ report::Report a4(double top, double bottom) {
     r.pageSize = QSizeF(210, 297);
     r.margins = QMarginsF(25, top, 15, bottom);
     r.font = Arial10;
-    r.maximized = true;
     return r;
 }
 
@@ -31,9 +31,8 @@ report::Report testListLayout(store::Table& list, const QImage& logo,
                               const report::HeaderInputs& header) {
     report::Report r = a4(10, 10);
     r.name = QStringLiteral("qrTestlista");
-    r.table = &list;
+    r.rows = report::tableRows(list);
     r.printDate = header.today;
-    r.showProgress = false;
 
     Band title{QStringLiteral("QRBand1"), 31.75, true, {}};
     Element logga = Element::picture(QStringLiteral("Logga"), 2.65, 2.65, 50, 25);
@@ -77,9 +76,8 @@ void checklistLayout(report::Report& r, store::Table& list, const QString& listN
                      const QImage& logo, const report::HeaderInputs& header) {
     r = a4(15, 15);
     r.name = QStringLiteral("qrListUt");
-    r.table = &list;
+    r.rows = report::tableRows(list);
     r.printDate = header.today;
-    r.showProgress = true;
 
     Band title{QStringLiteral("TitleBand1"), 31.75, true, {}};
     Element logga = Element::picture(QStringLiteral("Logga"), 2.65, 2.65, 50.01, 24.87);

@@ -267,7 +267,7 @@ void TfmLista::mnSkrivUtTestClick() {
         const std::unique_ptr<report::Report> report =
             testListReport(*dbLista, headerInputs(m_services, m_values), error);
         if (report)
-            previewChecklistReport(*report, m_services, this);
+            previewChecklistReport(*report, /*printProgress=*/false, m_services, this);
         else
             showPrintError(error, m_services.dialogs);
     });

@@ -1,5 +1,6 @@
 #include "planprint/planninglist.h"
 
+#include "report/tablerows.h"
 #include "scheduling/schedulefields.h"
 
 #include <QLocale>
@@ -14,6 +15,10 @@ namespace f = scheduling::fields;
 
 namespace {
 
+const QString From = QStringLiteral("From");
+const QString To = QStringLiteral("To");
+const QString Selection = QStringLiteral("Selection");
+
 const Font Arial10{QStringLiteral("Arial"), 10, false};
 const Font Arial12Bold{QStringLiteral("Arial"), 12, true};
 const Font Arial14Bold{QStringLiteral("Arial"), 14, true};
@@ -23,8 +28,8 @@ Element column(const QString& name, const QString& field, double left) {
     return Element::field(name, field).at(left, 2.6);
 }
 
-Element dateLabel(const QString& name, double left) {
-    Element e = Element::label(name, QString()).at(left, 20.4);
+Element dateLabel(const QString& name, const QString& parameter, double left) {
+    Element e = Element::parameter(name, parameter).at(left, 20.4);
     e.width = 18.5;
     return e;
 }
@@ -35,17 +40,14 @@ QString shortDate(QDate date) {
 
 } // namespace
 
-report::Report planningListReport(store::Table& scheduleM, const report::HeaderInputs& header,
-                                  PrintChoiceSource choice) {
+report::Report planningListReport(store::Table& scheduleM, const report::HeaderInputs& header) {
     report::Report r;
     r.name = QStringLiteral("qrPlanutskriftLista");
     r.pageSize = QSizeF(210, 297);
     r.margins = QMarginsF(25, 10, 10, 10);
     r.font = Arial10;
-    r.table = &scheduleM;
+    r.rows = report::tableRows(scheduleM);
     r.printDate = header.today;
-    r.maximized = true;
-    r.showProgress = true;
 
     Band title{QStringLiteral("TitleBand"), 30.4, true, {}};
     Element logga = Element::picture(QStringLiteral("Logga"), 2.6, 2.6, 50.0, 25.9);
@@ -60,10 +62,10 @@ report::Report planningListReport(store::Table& scheduleM, const report::HeaderI
                   .atTop(9.5)
                   .rightAligned()
                   .withFont(Arial12Bold));
-    title.add(Element::label(QStringLiteral("qrlUrval"), QString()).atTop(12.4).centred());
-    title.add(dateLabel(QStringLiteral("qrlFrom"), 64.6));
+    title.add(Element::parameter(QStringLiteral("qrlUrval"), Selection).atTop(12.4).centred());
+    title.add(dateLabel(QStringLiteral("qrlFrom"), From, 64.6));
     title.add(Element::line(QStringLiteral("QRShape1"), 85.7, 22.2, 85.7 + 6.6, 22.2));
-    title.add(dateLabel(QStringLiteral("qrlTom"), 96.3));
+    title.add(dateLabel(QStringLiteral("qrlTom"), To, 96.3));
     title.add(
         Element::label(QStringLiteral("qrlUtskrivet"), QStringLiteral("Printed")).at(141.0, 21.2));
     title.add(Element::printDate(QStringLiteral("QRSysData1")).atTop(21.2).rightAligned());
@@ -88,13 +90,13 @@ report::Report planningListReport(store::Table& scheduleM, const report::HeaderI
     detail.add(column(QStringLiteral("qrdbAvslutat"), f::Finished, 154.8));
     r.detail = detail;
 
-    r.beforeGenerate = [choice = std::move(choice)](report::Report& report) {
-        const PrintChoice c = choice();
-        report.element(QStringLiteral("qrlFrom"))->text = shortDate(c.from);
-        report.element(QStringLiteral("qrlTom"))->text = shortDate(c.to);
-        report.element(QStringLiteral("qrlUrval"))->text = rangeCaption(c.range);
-    };
     return r;
+}
+
+report::Parameters planningListParameters(const PrintChoice& choice) {
+    return {{From, shortDate(choice.from)},
+            {To, shortDate(choice.to)},
+            {Selection, rangeCaption(choice.range)}};
 }
 
 } // namespace korvex::planprint

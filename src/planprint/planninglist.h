@@ -12,15 +12,16 @@ class Table;
 
 namespace korvex::planprint {
 
-// Asked before every generation of the list: what the print dialog holds at that moment.
+// What the print dialog holds at the moment it is asked.
 using PrintChoiceSource = std::function<PrintChoice()>;
 
 // The planning list qrPlanutskriftLista over the working table scheduleM, one detail band per
 // row in the handle's order (the order the rows were appended while it has no index). The logo
 // is read here, once; a missing or unreadable logo leaves the picture empty and the rest of the
-// report as it is. The range caption and From..To are set anew from choice before every
-// generation, so a print from the preview shows what the dialog holds then.
-report::Report planningListReport(store::Table& scheduleM, const report::HeaderInputs& header,
-                                  PrintChoiceSource choice);
+// report as it is. The range caption and From..To are the parameters of each run.
+report::Report planningListReport(store::Table& scheduleM, const report::HeaderInputs& header);
+
+// The values of the list's parameters for a print of choice.
+report::Parameters planningListParameters(const PrintChoice& choice);
 
 } // namespace korvex::planprint

@@ -11,17 +11,19 @@ namespace korvex::planprint {
 TfmqrPlanutskriftLista::TfmqrPlanutskriftLista(const platform::Services& services,
                                                const platform::AppValues& values, QWidget* owner,
                                                store::Table& scheduleM, PrintChoiceSource choice)
-    : QObject(owner), m_services(services),
+    : QObject(owner), m_services(services), m_choice(std::move(choice)),
       qrPlanutskriftLista(planningListReport(
-          scheduleM, {values.company.name, values.folders.databases, services.clock.today()},
-          std::move(choice))) {
+          scheduleM, {values.company.name, values.folders.databases, services.clock.today()})) {
     setObjectName(QStringLiteral("TfmqrPlanutskriftLista"));
 }
 
 void TfmqrPlanutskriftLista::preview(QWidget* parent) {
-    qrPlanutskriftLista.maximized = true;
-    const QString error =
-        report::previewReport(qrPlanutskriftLista, &m_services.dialogs, m_services.screen, parent);
+    report::PreviewOptions options;
+    options.parameters = planningListParameters(m_choice());
+    options.maximized = true;
+    options.printProgress = true;
+    const QString error = report::previewReport(qrPlanutskriftLista, options, &m_services.dialogs,
+                                                m_services.screen, parent);
     if (!error.isEmpty())
         m_services.dialogs.error(error);
 }

@@ -13,7 +13,7 @@ namespace korvex::planprint {
 
 // The form that carries the planning list report; never shown itself. Made when the print
 // command starts, over the selection window's ScheduleM handle: the logo and the company name
-// are taken then, the heading before every generation.
+// are taken then, the heading from the print dialog's choice when the preview opens.
 class TfmqrPlanutskriftLista : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ public:
 
 private:
     platform::Services m_services;
+    PrintChoiceSource m_choice;
     report::Report qrPlanutskriftLista;
 };
 

@@ -1,20 +1,18 @@
 #include "report/generator.h"
 
-#include "store/table.h"
-
 #include <QElapsedTimer>
 
 namespace korvex::report {
 
-ReportGenerator::ReportGenerator(Report& report, QObject* parent)
-    : QObject(parent), m_report(report) {}
+ReportGenerator::ReportGenerator(const Report& report, Parameters parameters, QObject* parent)
+    : QObject(parent), m_report(report), m_parameters(std::move(parameters)) {}
 
 ReportGenerator::~ReportGenerator() {
     stop();
 }
 
 bool ReportGenerator::rowsLeft() const {
-    return m_holdsTable && !m_report.table->eof();
+    return m_holdsRows && !m_report.rows->atEnd();
 }
 
 void ReportGenerator::start() {
@@ -26,23 +24,16 @@ void ReportGenerator::start() {
     m_done = 0;
     m_total = 0;
     m_lastPercent = -1;
-    if (m_report.beforeGenerate)
-        m_report.beforeGenerate(m_report);
-    m_builder = std::make_unique<PageBuilder>(m_report);
+    m_builder = std::make_unique<PageBuilder>(m_report, m_parameters);
     m_running = true;
-    store::Table* table = m_report.table;
     try {
-        if (table && table->isOpen()) {
-            m_holdsTable = true;
-            table->disableControls();
-            // A pending change is stored first (an unchanged new row dropped), as any move does.
-            table->finishEdit();
-            m_bookmark = table->bookmark();
-            table->first();
-            m_total = table->recordCount();
+        if (m_report.rows) {
+            m_holdsRows = true;
+            m_report.rows->begin();
+            m_total = m_report.rows->count();
         }
-    } catch (const store::DbError& e) {
-        m_error = e.message();
+    } catch (const RowSourceError& e) {
+        m_error = e.message;
         stop();
         m_builder->begin();
         m_builder->finish();
@@ -76,19 +67,12 @@ void ReportGenerator::cancel() {
     stop();
 }
 
-// Gives the table back as it was found: controls enabled, the current row restored.
+// Gives the rows back as they were found.
 void ReportGenerator::stop() {
-    if (!m_holdsTable)
+    if (!m_holdsRows)
         return;
-    m_holdsTable = false;
-    store::Table* table = m_report.table;
-    try {
-        if (table->isOpen() && table->bookmarkValid(m_bookmark))
-            table->gotoBookmark(m_bookmark);
-    } catch (const store::DbError&) {
-        // the row went meanwhile; the cursor stays where the walk left it
-    }
-    table->enableControls();
+    m_holdsRows = false;
+    m_report.rows->end();
 }
 
 void ReportGenerator::collect() {
@@ -105,16 +89,16 @@ void ReportGenerator::step(quint64 generation) {
     QElapsedTimer timer;
     timer.start();
     try {
-        store::Table* table = m_report.table;
+        RowSource& rows = *m_report.rows;
         while (rowsLeft()) {
-            m_builder->addRow(*table);
+            m_builder->addRow(rows);
             ++m_done;
-            table->next();
+            rows.next();
             if (m_sliceMs >= 0 && timer.elapsed() >= m_sliceMs)
                 break;
         }
-    } catch (const store::DbError& e) {
-        m_error = e.message();
+    } catch (const RowSourceError& e) {
+        m_error = e.message;
         stop();
     }
     if (rowsLeft()) {

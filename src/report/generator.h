@@ -9,23 +9,24 @@
 
 namespace korvex::report {
 
-// Generates a report's pages from its table on the UI thread, a slice of rows per turn of the
-// event loop, so pages appear while they are made and windows stay responsive. The table is
-// walked from its first row in its current order; its current row is put back afterwards.
+// Generates a report's pages from its rows on the UI thread, a slice of rows per turn of the
+// event loop, so pages appear while they are made and windows stay responsive. The rows are held
+// from start() until the last is laid out, the run is cancelled or the generator goes.
 class ReportGenerator : public QObject {
     Q_OBJECT
 public:
-    explicit ReportGenerator(Report& report, QObject* parent = nullptr);
+    explicit ReportGenerator(const Report& report, Parameters parameters = {},
+                             QObject* parent = nullptr);
     ~ReportGenerator() override;
 
-    // Runs the report's before-generation hook and starts anew; the rest follows in slices.
+    // Starts anew; the rest follows in slices.
     void start();
     // Generates the whole report now (start() first when not running).
     void runToEnd();
     void cancel(); // stops where it is; the pages made so far stay
     bool isRunning() const { return m_running; }
     bool isFinished() const { return m_finished; }
-    // The table failed while being read: the engine's text. The pages made so far stay.
+    // The rows failed while being read: the source's text. The pages made so far stay.
     QString error() const { return m_error; }
 
     const QList<Page>& pages() const { return m_pages; }
@@ -45,7 +46,8 @@ private:
     void collect();
     void stop();
 
-    Report& m_report;
+    const Report& m_report;
+    const Parameters m_parameters;
     std::unique_ptr<PageBuilder> m_builder;
     QList<Page> m_pages;
     QString m_error;
@@ -56,8 +58,7 @@ private:
     int m_sliceMs = 30;
     bool m_running = false;
     bool m_finished = false;
-    bool m_holdsTable = false;
-    qint64 m_bookmark = 0;
+    bool m_holdsRows = false;
 };
 
 } // namespace korvex::report

@@ -1,14 +1,12 @@
 #include "report/pagebuilder.h"
 
-#include "store/table.h"
-
 #include <QLocale>
 
 namespace korvex::report {
 
 namespace {
 
-QString fieldText(const store::Table& row, const QString& field) {
+QString fieldText(const RowSource& row, const QString& field) {
     const QVariant v = row.value(field);
     if (v.isNull())
         return QString();
@@ -26,7 +24,8 @@ QString oneLine(QString text) {
 
 } // namespace
 
-PageBuilder::PageBuilder(const Report& report) : m_report(report) {}
+PageBuilder::PageBuilder(const Report& report, Parameters parameters)
+    : m_report(report), m_parameters(std::move(parameters)) {}
 
 double PageBuilder::limit() const {
     const double bottom = m_report.pageSize.height() - m_report.margins.bottom();
@@ -71,7 +70,7 @@ void PageBuilder::endPage() {
     m_page.number = next;
 }
 
-void PageBuilder::addRow(const store::Table& row) {
+void PageBuilder::addRow(const RowSource& row) {
     if (!m_report.detail)
         return;
     Placed band = layOut(*m_report.detail, &row, m_count + 1);
@@ -154,7 +153,7 @@ void PageBuilder::placeText(Placed& out, const Element& e, const Band& band, con
     textItem(box, line);
 }
 
-PageBuilder::Placed PageBuilder::layOut(const Band& band, const store::Table* row, int itemNumber) {
+PageBuilder::Placed PageBuilder::layOut(const Band& band, const RowSource* row, int itemNumber) {
     Placed out;
     out.height = band.height;
     for (const Element& e : band.elements) {
@@ -164,6 +163,9 @@ PageBuilder::Placed PageBuilder::layOut(const Band& band, const store::Table* ro
             break;
         case ElementKind::Field:
             placeText(out, e, band, row ? fieldText(*row, e.text) : QString());
+            break;
+        case ElementKind::Parameter:
+            placeText(out, e, band, m_parameters.value(e.text));
             break;
         case ElementKind::ItemNumber:
             placeText(out, e, band, itemNumber > 0 ? QString::number(itemNumber) : QString());

@@ -4,20 +4,17 @@
 #include "report/reportdefs.h"
 #include "report/textmeasure.h"
 
-namespace korvex::store {
-class Table;
-}
-
 namespace korvex::report {
 
 // Lays a report's bands out onto pages, one detail row at a time: begin(), addRow() for each
-// row of the table, finish(). Finished pages are handed out by takePages() as they are done.
+// row, finish(). Finished pages are handed out by takePages() as they are done. Parameter
+// elements print the values of parameters; a parameter without a value prints nothing.
 class PageBuilder {
 public:
-    explicit PageBuilder(const Report& report);
+    PageBuilder(const Report& report, Parameters parameters);
 
     void begin();
-    void addRow(const store::Table& row); // the detail band of the table's current row
+    void addRow(const RowSource& row); // the detail band of the row the source stands on
     void finish();
     QList<Page> takePages();
 
@@ -28,7 +25,7 @@ private:
         QList<PageItem> items;
         double height = 0;
     };
-    Placed layOut(const Band& band, const store::Table* row, int itemNumber);
+    Placed layOut(const Band& band, const RowSource* row, int itemNumber);
     void placeText(Placed& out, const Element& e, const Band& band, const QString& text);
     void put(Placed&& placed);
     void startPage();
@@ -36,6 +33,7 @@ private:
     double limit() const; // where the page footer starts
 
     const Report& m_report;
+    const Parameters m_parameters;
     TextMeasure m_measure;
     QList<Page> m_done;
     Page m_page;

@@ -52,8 +52,9 @@ PrintRequest requestOf(const QPrinter& printer) {
 
 } // namespace
 
-PrintJob::PrintJob(Report& report, QPrinter& printer, QWidget* parent)
-    : m_report(report), m_printer(printer), m_parent(parent) {}
+PrintJob::PrintJob(const Report& report, const Parameters& parameters, QPrinter& printer,
+                   QWidget* parent)
+    : m_report(report), m_parameters(parameters), m_printer(printer), m_parent(parent) {}
 
 PrintJob::Result PrintJob::run(bool showProgress) {
     m_printed = 0;
@@ -74,7 +75,7 @@ PrintJob::Result PrintJob::run(bool showProgress) {
     }
     const PrintOrder order(requestOf(m_printer));
 
-    ReportGenerator gen(m_report);
+    ReportGenerator gen(m_report, m_parameters);
     QEventLoop loop;
     bool done = false;
     bool cancelled = false;

@@ -19,7 +19,8 @@ class PrintJob : public QObject {
 public:
     enum class Result { Printed, Cancelled, Failed };
 
-    PrintJob(Report& report, QPrinter& printer, QWidget* parent);
+    PrintJob(const Report& report, const Parameters& parameters, QPrinter& printer,
+             QWidget* parent);
     // showProgress: the progress window; its object is named "PrintProgress".
     Result run(bool showProgress);
     // Pages painted; after a cancelled print to a printer, the pages the printer was sent.
@@ -33,7 +34,8 @@ signals:
     void progressWindowShown(QWidget* window); // for tests: the window while it is up
 
 private:
-    Report& m_report;
+    const Report& m_report;
+    const Parameters& m_parameters;
     QPrinter& m_printer;
     QWidget* m_parent;
     int m_printed = 0;

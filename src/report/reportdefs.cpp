@@ -20,6 +20,10 @@ Element Element::field(const QString& name, const QString& fieldName) {
     return make(ElementKind::Field, name, fieldName);
 }
 
+Element Element::parameter(const QString& name, const QString& parameterName) {
+    return make(ElementKind::Parameter, name, parameterName);
+}
+
 Element Element::itemNumber(const QString& name) {
     return make(ElementKind::ItemNumber, name);
 }

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "report/rowsource.h"
+
 #include <QDate>
 #include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
-#include <functional>
+#include <memory>
 #include <optional>
-
-namespace korvex::store {
-class Table;
-}
 
 namespace korvex::report {
 
@@ -28,7 +26,8 @@ enum class Align { Left, Right, Centre };
 
 enum class ElementKind {
     Label,      // fixed text
-    Field,      // a field of the table's current row
+    Field,      // a field of the row being printed
+    Parameter,  // the value of a parameter of the run, by the parameter's name
     ItemNumber, // running count of the detail bands printed, from 1
     PageNumber,
     PrintDate, // the report's date of printing, short date format
@@ -39,7 +38,7 @@ enum class ElementKind {
 struct Element {
     ElementKind kind = ElementKind::Label;
     QString name;
-    QString text; // a label's text, a field's name
+    QString text; // a label's text, a field's or a parameter's name
     double left = 0;
     double top = 0;
     double width = 0; // 0: as wide as the text
@@ -51,6 +50,7 @@ struct Element {
 
     static Element label(const QString& name, const QString& text);
     static Element field(const QString& name, const QString& fieldName);
+    static Element parameter(const QString& name, const QString& parameterName);
     static Element itemNumber(const QString& name);
     static Element pageNumber(const QString& name);
     static Element printDate(const QString& name);
@@ -79,9 +79,8 @@ struct Band {
 };
 
 // A banded report: an A4 page by default, one column. The title band prints on the first page
-// only, the column header at the top of every page, the detail band once per row of the table
-// (in the table's current order, from its first row) and the page footer at the bottom of every
-// page. A table that is missing or closed gives a report without detail bands.
+// only, the column header at the top of every page, the detail band once per row of its rows
+// and the page footer at the bottom of every page. Without rows there are no detail bands.
 struct Report {
     QString name;
     QString title; // empty for most reports; the preview shows it in its caption
@@ -93,12 +92,8 @@ struct Report {
     std::optional<Band> detail;
     std::optional<Band> pageFooter;
     bool detailLinkedToHeader = false; // the header never stands on a page without a detail
-    store::Table* table = nullptr;
+    std::shared_ptr<RowSource> rows;
     QDate printDate;
-    bool maximized = true;     // the preview opens maximized
-    bool showProgress = false; // printing shows a progress window
-    // Runs before every generation (preview and each print), to set texts anew.
-    std::function<void(Report&)> beforeGenerate;
 
     double bandWidth() const { return pageSize.width() - margins.left() - margins.right(); }
     // The first element of that name in any band; null when there is none.

@@ -51,11 +51,13 @@ QLabel* panel(QStatusBar* bar, const char* name, int width, const QString& text,
 
 } // namespace
 
-TQRStandardPreview::TQRStandardPreview(Report& report, PrinterDialog* printerDialog,
-                                       platform::Dialogs* dialogs, QWidget* parent)
-    : QDialog(parent), m_report(report), m_printerDialog(printerDialog), m_dialogs(dialogs),
+TQRStandardPreview::TQRStandardPreview(const Report& report, PreviewOptions options,
+                                       PrinterDialog* printerDialog, platform::Dialogs* dialogs,
+                                       QWidget* parent)
+    : QDialog(parent), m_report(report), m_options(std::move(options)),
+      m_printerDialog(printerDialog), m_dialogs(dialogs),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      m_generator(std::make_unique<ReportGenerator>(report)) {
+      m_generator(std::make_unique<ReportGenerator>(report, m_options.parameters)) {
     setObjectName(QStringLiteral("TQRStandardPreview"));
     setWindowTitle(report.title.isEmpty() ? QStringLiteral("Preview") : report.title);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -277,9 +279,9 @@ void TQRStandardPreview::PrintClick() {
         return;
     m_printing = true;
     setPrintingControls(true);
-    PrintJob job(m_report, *m_printer, this);
+    PrintJob job(m_report, m_options.parameters, *m_printer, this);
     connect(&job, &PrintJob::progressWindowShown, this, &TQRStandardPreview::printProgressShown);
-    const PrintJob::Result result = job.run(m_report.showProgress);
+    const PrintJob::Result result = job.run(m_options.printProgress);
     m_printing = false;
     setPrintingControls(false);
     if (!m_dialogs)
@@ -352,10 +354,11 @@ void TQRStandardPreview::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-QString previewReport(Report& report, platform::Dialogs* dialogs, const platform::Screen& screen,
-                      QWidget* parent, PrinterDialog* printerDialog) {
-    TQRStandardPreview window(report, printerDialog, dialogs, parent);
-    if (report.maximized)
+QString previewReport(const Report& report, const PreviewOptions& options,
+                      platform::Dialogs* dialogs, const platform::Screen& screen, QWidget* parent,
+                      PrinterDialog* printerDialog) {
+    TQRStandardPreview window(report, options, printerDialog, dialogs, parent);
+    if (options.maximized)
         window.setWindowState(Qt::WindowMaximized);
     else
         platform::sizeToWorkArea(window, screen, 0.8);

@@ -22,6 +22,15 @@ class PageView;
 class PrinterDialog;
 class ReportGenerator;
 
+// How a report is shown: the values of its parameters, for the preview and every print from
+// it; whether the window opens maximized (else on most of the work area); whether printing
+// shows its progress window.
+struct PreviewOptions {
+    Parameters parameters;
+    bool maximized = true;
+    bool printProgress = false;
+};
+
 // The report preview window: generates the report's pages while it is shown, pages through
 // them, zooms them, sets up the printer and prints. Modal: previewReport() returns when the
 // user has closed it.
@@ -32,8 +41,8 @@ public:
 
     // printerDialog null: Qt's printer dialog. dialogs: where a print that cannot start is
     // reported (null: not reported).
-    TQRStandardPreview(Report& report, PrinterDialog* printerDialog, platform::Dialogs* dialogs,
-                       QWidget* parent = nullptr);
+    TQRStandardPreview(const Report& report, PreviewOptions options, PrinterDialog* printerDialog,
+                       platform::Dialogs* dialogs, QWidget* parent = nullptr);
     ~TQRStandardPreview() override;
 
     int currentPage() const;
@@ -80,7 +89,8 @@ private:
     void applyZoomCommand();
     void setPrintingControls(bool printing);
 
-    Report& m_report;
+    const Report& m_report;
+    const PreviewOptions m_options;
     PrinterDialog* m_printerDialog;
     std::unique_ptr<PrinterDialog> m_ownDialog;
     platform::Dialogs* m_dialogs;
@@ -102,11 +112,11 @@ private:
     bool m_printing = false;
 };
 
-// Shows report in the preview window, sized on screen unless the report asks for the whole of
-// it, and returns when the user has closed it. Returns the table engine's text when the table
-// failed while the pages were made (the preview then showed the pages made so far), else an
-// empty string.
-QString previewReport(Report& report, platform::Dialogs* dialogs, const platform::Screen& screen,
-                      QWidget* parent, PrinterDialog* printerDialog = nullptr);
+// Shows report in the preview window as options say and returns when the user has closed it.
+// Returns the rows' text when they failed while the pages were made (the preview then showed
+// the pages made so far), else an empty string.
+QString previewReport(const Report& report, const PreviewOptions& options,
+                      platform::Dialogs* dialogs, const platform::Screen& screen, QWidget* parent,
+                      PrinterDialog* printerDialog = nullptr);
 
 } // namespace korvex::report

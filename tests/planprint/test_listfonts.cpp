@@ -52,10 +52,9 @@ TEST_F(PlanningListFonts, FieldsStandApartInTheShippedFont) {
     prepare();
     printAll(from, to);
     report::Report list = planprint::planningListReport(
-        scheduleM, {"Acme Inspections Ltd", folder.path(), clock.today()}, [&] {
-            return planprint::PrintChoice{planprint::PrintRange::AllEvents, from, to};
-        });
-    report::ReportGenerator generator(list);
+        scheduleM, {"Acme Inspections Ltd", folder.path(), clock.today()});
+    report::ReportGenerator generator(
+        list, planprint::planningListParameters({planprint::PrintRange::AllEvents, from, to}));
     generator.runToEnd();
     ASSERT_EQ(generator.pageCount(), 1);
     page = generator.pages().at(0);

@@ -34,9 +34,9 @@ protected:
     // The list of ScheduleM, printed to a PDF; the text of each page.
     QStringList print() {
         if (!report)
-            report = std::make_unique<report::Report>(
-                planprint::planningListReport(scheduleM, header, [this] { return choice; }));
-        report::ReportGenerator generator(*report);
+            report =
+                std::make_unique<report::Report>(planprint::planningListReport(scheduleM, header));
+        report::ReportGenerator generator(*report, planprint::planningListParameters(choice));
         generator.runToEnd();
         pdf = folder.file("list.pdf");
         EXPECT_TRUE(test::writePdf(generator.pages(), pdf));

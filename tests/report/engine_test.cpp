@@ -1,9 +1,9 @@
 // The report engine: bands onto pages, pages into a PDF, read back with pdftotext.
+#include "memoryrows.h"
 #include "reportsupport.h"
 
 #include "report/generator.h"
 #include "report/textmeasure.h"
-#include "store/table.h"
 #include "testfolder.h"
 
 #include <QCoreApplication>
@@ -20,15 +20,23 @@ namespace {
 
 constexpr double Left = 25;
 
-Report sampleReport(store::Table* table, double titleHeight = 30, bool linked = true) {
+std::shared_ptr<test::MemoryRows> listRows(const QList<Item>& items) {
+    QList<QVariantHash> rows;
+    for (const Item& item : items)
+        rows.append({{"Object", item.first}, {"Check", item.second}});
+    return std::make_shared<test::MemoryRows>(rows);
+}
+
+Report sampleReport(std::shared_ptr<RowSource> rows, double titleHeight = 30, bool linked = true) {
     Report r;
     r.margins = QMarginsF(Left, 15, 15, 15);
-    r.table = table;
+    r.rows = std::move(rows);
     r.printDate = QDate(2024, 3, 5);
     r.detailLinkedToHeader = linked;
     Band title{QStringLiteral("Title"), titleHeight, true, {}};
     title.add(
         Element::label("Head", "Inspection list").atTop(4).centred().withFont({"Arial", 14, true}));
+    title.add(Element::parameter("Run", "Run").at(0, 4));
     title.add(Element::printDate("Date").atTop(20).rightAligned());
     r.titleBand = title;
     Band header{QStringLiteral("Header"), 10, true, {}};
@@ -48,15 +56,8 @@ Report sampleReport(store::Table* table, double titleHeight = 30, bool linked = 
 
 class Engine : public ::testing::Test {
 protected:
-    void openList(const QList<Item>& items) {
-        const QString path = test::makeChecklist(folder.path(), "Pumps", items);
-        table.setTableName(path);
-        table.setIndexName("Pumps");
-        table.setOpenMode(store::Table::OpenMode::ReadOnly);
-        table.open();
-    }
-    QList<Page> generate(Report& r) {
-        ReportGenerator gen(r);
+    QList<Page> generate(const Report& r, const Parameters& parameters = {}) {
+        ReportGenerator gen(r, parameters);
         gen.runToEnd();
         return gen.pages();
     }
@@ -66,7 +67,6 @@ protected:
         return test::pdfPages(pdf);
     }
     test::TestFolder folder;
-    store::Table table;
     QString pdf;
 };
 
@@ -75,8 +75,7 @@ TEST_F(Engine, EveryRowInOrderTitleOnceHeaderAndPageNumberOnEveryPage) {
     for (int i = 1; i <= 60; ++i)
         items.append({QString("Object %1").arg(i, 3, 10, QChar('0')),
                       QString("Check text %1").arg(i, 3, 10, QChar('0'))});
-    openList(items);
-    Report r = sampleReport(&table);
+    Report r = sampleReport(listRows(items));
     const QList<Page> pages = generate(r);
     const QStringList text = printed(pages);
     ASSERT_GT(pages.size(), 3);
@@ -116,8 +115,7 @@ TEST_F(Engine, EveryRowInOrderTitleOnceHeaderAndPageNumberOnEveryPage) {
 
 TEST_F(Engine, LongCheckWrapsInsideItsWidthAndGrowsItsBand) {
     const QString check = test::longText(250, "word");
-    openList({{"Pump A", check}, {"Pump B", "short"}});
-    Report r = sampleReport(&table);
+    Report r = sampleReport(listRows({{"Pump A", check}, {"Pump B", "short"}}));
     const QList<Page> pages = generate(r);
     ASSERT_EQ(pages.size(), 1);
 
@@ -153,9 +151,9 @@ TEST_F(Engine, LongCheckWrapsInsideItsWidthAndGrowsItsBand) {
 class LinkedHeader : public Engine, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LinkedHeader, BandThatDoesNotFitMovesToTheNextPage) {
-    openList({{"Pump A", "Check A"}, {"Pump B", "Check B"}});
     // Title and header fit on page 1, but the first detail band does not.
-    Report r = sampleReport(&table, 240, GetParam());
+    Report r =
+        sampleReport(listRows({{"Pump A", "Check A"}, {"Pump B", "Check B"}}), 240, GetParam());
     const QStringList text = printed(generate(r));
     ASSERT_EQ(text.size(), 2);
     EXPECT_TRUE(text[0].contains("Inspection list"));
@@ -169,39 +167,50 @@ TEST_P(LinkedHeader, BandThatDoesNotFitMovesToTheNextPage) {
 
 INSTANTIATE_TEST_SUITE_P(Report, LinkedHeader, ::testing::Bool());
 
-TEST_F(Engine, EmptyTablePrintsTitleHeaderAndFooterOnOnePage) {
-    openList({});
-    Report r = sampleReport(&table);
+TEST_F(Engine, NoRowsPrintTitleHeaderAndFooterOnOnePage) {
+    Report r = sampleReport(listRows({}));
     const QStringList text = printed(generate(r));
     ASSERT_EQ(text.size(), 1);
     EXPECT_LT(test::lineOf(text[0], "Inspection list"), test::lineOf(text[0], "checked"));
     EXPECT_EQ(text[0].trimmed().split('\n').last().trimmed(), "1");
 }
 
-TEST_F(Engine, ClosedOrMissingTableGivesTheBandsWithoutRows) {
+TEST_F(Engine, ReportWithoutRowsGivesTheBandsWithoutDetails) {
     Report r = sampleReport(nullptr);
-    EXPECT_EQ(generate(r).size(), 1);
-    store::Table closed;
-    r.table = &closed;
     EXPECT_EQ(generate(r).size(), 1);
 }
 
+TEST_F(Engine, ParametersPrintTheirValuesAndAMissingOneNothing) {
+    Report r = sampleReport(listRows({{"Pump A", "Check A"}}));
+    const QString first = printed(generate(r, {{"Run", "Run 1"}}))[0];
+    EXPECT_TRUE(first.contains("Run 1")) << qPrintable(first);
+    const QString second = printed(generate(r, {{"Other", "Run 2"}}))[0];
+    EXPECT_FALSE(second.contains("Run")) << qPrintable(second);
+    EXPECT_TRUE(second.contains("Pump A"));
+}
+
+TEST_F(Engine, RowsThatFailKeepThePagesMadeAndAreLetGo) {
+    QList<Item> items;
+    for (int i = 1; i <= 40; ++i)
+        items.append({QString("Object %1").arg(i), "Check"});
+    auto rows = listRows(items);
+    rows->failAt = 30;
+    Report r = sampleReport(rows);
+    ReportGenerator gen(r);
+    gen.runToEnd();
+    EXPECT_TRUE(gen.isFinished());
+    EXPECT_EQ(gen.error(), "The rows went away.");
+    const QString all = printed(gen.pages()).join('\n');
+    EXPECT_TRUE(all.contains("Object 30"));
+    EXPECT_FALSE(all.contains("Object 31"));
+    EXPECT_EQ(rows->begun, 1);
+    EXPECT_EQ(rows->ended, 1);
+}
+
 TEST_F(Engine, DatesInShortFormatEmptyFieldsBlankAndLinesWhereTheyAreDrawn) {
-    store::Table dates;
-    dates.setDatabaseName("Memory");
-    dates.setTableName("EngineDates");
-    dates.setDefs({{{"Start date", store::FieldType::Date, 0},
-                    {"Event", store::FieldType::Text, 50},
-                    {"Finished", store::FieldType::Date, 0}},
-                   {}});
-    dates.createTable();
-    dates.open();
-    dates.append();
-    dates.setValue("Start date", QDate(2005, 3, 1));
-    dates.setValue("Event", "Fire doors");
-    dates.post();
     Report r;
-    r.table = &dates;
+    r.rows = std::make_shared<test::MemoryRows>(QList<QVariantHash>{
+        {{"Start date", QDate(2005, 3, 1)}, {"Event", "Fire doors"}, {"Finished", QVariant()}}});
     Band title{"Title", 30, false, {}};
     title.add(Element::line("QRShape1", 85.7, 22.2, 92.3, 22.2));
     r.titleBand = title;
@@ -223,29 +232,22 @@ TEST_F(Engine, DatesInShortFormatEmptyFieldsBlankAndLinesWhereTheyAreDrawn) {
     EXPECT_EQ(texts, QStringList({"3/1/05", "Fire doors"}));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0], QLineF(25 + 85.7, 10 + 22.2, 25 + 92.3, 10 + 22.2));
-    dates.close();
-    dates.deleteTable();
 }
 
-TEST_F(Engine, GeneratesInSlicesOnTheEventLoopAndGivesTheRowBack) {
+TEST_F(Engine, GeneratesInSlicesOnTheEventLoopAndLetsTheRowsGo) {
     QList<Item> items;
     for (int i = 1; i <= 120; ++i)
         items.append({QString("Object %1").arg(i), test::longText(200, "w")});
-    openList(items);
-    table.setRecNo(7);
-    Report r = sampleReport(&table);
-    int hooks = 0;
-    r.beforeGenerate = [&hooks](Report& rep) {
-        rep.element("Head")->text = QString("Run %1").arg(++hooks);
-    };
-    ReportGenerator gen(r);
+    auto rows = listRows(items);
+    Report r = sampleReport(rows);
+    ReportGenerator gen(r, {{"Run", "Run 1"}});
     gen.setSliceMs(0); // one row per turn
     QList<int> percents;
     int pagesWhileRunning = 0;
     bool done = false;
     QObject::connect(&gen, &ReportGenerator::progress, [&](int p) { percents << p; });
     QObject::connect(&gen, &ReportGenerator::pageAvailable, [&](int) {
-        if (gen.isRunning() && !table.eof())
+        if (gen.isRunning() && !rows->atEnd())
             ++pagesWhileRunning;
     });
     QObject::connect(&gen, &ReportGenerator::finished, [&] { done = true; });
@@ -256,15 +258,14 @@ TEST_F(Engine, GeneratesInSlicesOnTheEventLoopAndGivesTheRowBack) {
         EXPECT_TRUE(gen.pages().isEmpty()) << "nothing is made before the event loop turns";
         while (!done)
             QCoreApplication::processEvents();
-        EXPECT_EQ(hooks, round);
+        EXPECT_EQ(rows->begun, round);
+        EXPECT_EQ(rows->ended, round);
         EXPECT_GT(pagesWhileRunning, 0);
         ASSERT_GE(percents.size(), 3);
         EXPECT_EQ(percents.first(), 0);
         EXPECT_EQ(percents.last(), 100);
         EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
-        EXPECT_EQ(table.recNo(), 7);
-        EXPECT_FALSE(table.controlsDisabled());
-        EXPECT_TRUE(printed(gen.pages())[0].contains(QString("Run %1").arg(round)));
+        EXPECT_TRUE(printed(gen.pages())[0].contains("Run 1"));
     }
 }
 

@@ -1,4 +1,5 @@
 // The report preview window on Qt's offscreen screen.
+#include "memoryrows.h"
 #include "printsetupscript.h"
 #include "reportsupport.h"
 #include "scriptedprinterdialog.h"
@@ -10,6 +11,7 @@
 #include "report/generator.h"
 #include "report/pageview.h"
 #include "report/printjob.h"
+#include "report/tablerows.h"
 #include "report/tqrstandardpreview.h"
 #include "scripteddialogs.h"
 #include "store/table.h"
@@ -45,7 +47,8 @@ protected:
         table.setTableName(path);
         table.setIndexName("Pages");
         table.open();
-        report.table = &table;
+        rows = std::make_shared<test::CountedRows>(tableRows(table));
+        report.rows = rows;
         report.margins = QMarginsF(25, 10, 15, 10);
         Band detail{"Detail", 250, false, {}};
         detail.add(Element::field("Obj", "Object").at(0, 0));
@@ -53,11 +56,10 @@ protected:
         Band footer{"Footer", 10, false, {}};
         footer.add(Element::pageNumber("PageNo").atTop(2).rightAligned());
         report.pageFooter = footer;
-        report.beforeGenerate = [this](Report&) { ++generations; };
     }
     TQRStandardPreview& open(int pages, QSize size = QSize(800, 600)) {
         makeReport(pages);
-        window = std::make_unique<TQRStandardPreview>(report, &printerDialog, &dialogs);
+        window = std::make_unique<TQRStandardPreview>(report, options, &printerDialog, &dialogs);
         window->resize(size);
         window->show();
         waitForPages();
@@ -87,7 +89,8 @@ protected:
     test::TestFolder folder;
     store::Table table;
     Report report;
-    int generations = 0;
+    std::shared_ptr<test::CountedRows> rows;
+    PreviewOptions options;
     test::ScriptedPrinterDialog printerDialog;
     test::ScriptedDialogs dialogs;
     test::FixedScreen screen{QSize(1024, 768), 738};
@@ -185,7 +188,7 @@ TEST_F(Preview, ToolbarPagesAndStopsAtEitherEnd) {
 
 TEST_F(Preview, ProgressShowsFivePointStepsThenNothing) {
     makeReport(1);
-    TQRStandardPreview w(report, &printerDialog, &dialogs); // not shown: nothing generates
+    TQRStandardPreview w(report, options, &printerDialog, &dialogs); // not shown: nothing generates
     auto* panel = w.findChild<QLabel*>("pnlProgress");
     EXPECT_EQ(panel->text(), "0%");
     QStringList shown;
@@ -242,7 +245,7 @@ TEST_F(Preview, ZoomOutsideTwoToTwoThousandIsIgnored) {
 
 TEST_F(Preview, PagesAppearWhileTheyAreGenerated) {
     makeReport(30);
-    window = std::make_unique<TQRStandardPreview>(report, &printerDialog, &dialogs);
+    window = std::make_unique<TQRStandardPreview>(report, options, &printerDialog, &dialogs);
     window->generator().setSliceMs(0); // a row per turn
     window->show();
     EXPECT_FALSE(find<QToolButton>("Print")->isEnabled()) << "not while the table is walked";
@@ -264,7 +267,7 @@ TEST_F(Preview, PrintGeneratesAgainIntoTheChosenFileWithItsPageRange) {
     click("PrintSetup");
     EXPECT_EQ(printerDialog.calls, QList<int>({4})) << "the page range knows the last page";
     click("Print");
-    EXPECT_EQ(generations, 2);
+    EXPECT_EQ(rows->begun, 2);
     const QStringList pages = test::pdfPages(pdf);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Object 2"));
@@ -292,8 +295,8 @@ TEST_F(Preview, PrintMakesTheCopiesOfItsRange) {
 }
 
 TEST_F(Preview, PrintingProgressWindowCancels) {
+    options.printProgress = true;
     open(3);
-    report.showProgress = true;
     const QString pdf = folder.file("cancelled.pdf");
     printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(pdf);
     click("PrintSetup");
@@ -331,12 +334,12 @@ TEST_P(PreviewCancel, InTheMiddleOfAPrintToAFileLeavesTheFileAsItWas) {
     table.setTableName(path);
     table.setIndexName("Long");
     table.open();
-    report.table = &table;
+    report.rows = tableRows(table);
     Band detail{"Detail", 5, false, {}};
     detail.add(Element::field("Check", "Check").at(0, 0).wrapped(60));
     report.detail = detail;
-    report.showProgress = true;
-    window = std::make_unique<TQRStandardPreview>(report, &printerDialog, &dialogs);
+    options.printProgress = true;
+    window = std::make_unique<TQRStandardPreview>(report, options, &printerDialog, &dialogs);
     window->show();
     waitForPages();
     const int pages = window->pageCount();
@@ -393,7 +396,8 @@ TEST(PrintJob, CancelledPrintToAPrinterSaysHowManyPagesWereSent) {
 // Qt's own printer dialog to choose a PDF file, then Print again in the same preview.
 TEST_F(Preview, PrintThatFailedIsTriedAgainAfterPrintSetupChoseAFile) {
     makeReport(3);
-    window = std::make_unique<TQRStandardPreview>(report, nullptr, &dialogs); // Qt's dialog
+    window =
+        std::make_unique<TQRStandardPreview>(report, options, nullptr, &dialogs); // Qt's dialog
     window->printer().setPrinterName(QString()); // also where a printer is installed
     window->show();
     waitForPages();
@@ -509,7 +513,7 @@ TEST_F(Preview, EscapeClosesAndTheRequestReturns) {
                 QTest::keyClick(p->pageView(), Qt::Key_Escape);
             }
     });
-    previewReport(report, &dialogs, screen, nullptr, &printerDialog);
+    previewReport(report, options, &dialogs, screen, nullptr, &printerDialog);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(table.isOpen());
 }

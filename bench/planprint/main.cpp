@@ -12,6 +12,7 @@
 #include "report/generator.h"
 #include "scheduling/chartbars.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
@@ -65,10 +66,7 @@ int main(int argc, char** argv) {
                                 store::layouts::scheduleTemp());
 
     store::Table schedule;
-    schedule.setDatabaseName(data.folder);
-    schedule.setTableName(store::tables::Schedule);
-    schedule.setIndexName(store::tables::EventStart);
-    schedule.open();
+    scheduling::openSchedule(schedule, data.folder);
     store::Table scheduleM;
     const QDate from(1900, 1, 1), to(2999, 12, 31);
     const QDate today = data.clock.today();

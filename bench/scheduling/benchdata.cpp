@@ -1,6 +1,7 @@
 #include "benchdata.h"
 
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "scheduling/series.h"
 #include "scheduling/timetypes.h"
 #include "store/catalogue.h"
@@ -15,9 +16,7 @@ void fillSchedule(const ScheduleData& data) {
     namespace f = scheduling::fields;
     store::createTableIfMissing(data.folder, store::tables::Schedule, store::layouts::schedule());
     store::Table table;
-    table.setDatabaseName(data.folder);
-    table.setTableName(store::tables::Schedule);
-    table.open();
+    scheduling::openSchedule(table, data.folder);
     table.lockTable();
     const QString intervals[] = {t::Week, t::Month, t::Quarter};
     const QString durations[] = {t::Day, t::Week, t::Month};

@@ -5,6 +5,7 @@
 #include "scheduling/chartbars.h"
 #include "scheduling/chartwalk.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
@@ -20,10 +21,7 @@ constexpr int Runs = 5;
 constexpr int PaintRuns = 20;
 
 void openSchedule(store::Table& table, const QString& folder) {
-    table.setDatabaseName(folder);
-    table.setTableName(store::tables::Schedule);
-    table.setIndexName(store::tables::EventStart);
-    table.open();
+    scheduling::openSchedule(table, folder);
 }
 
 // The chart walk against a bare walk over the same rows and fields, same handle kind.

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/windowplace.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
@@ -89,11 +90,7 @@ void TfmHandelseval::FormCreate() {
 
     // Each step may fail on its own; what follows still runs.
     try {
-        m_schedule->setDatabaseName(m_values.folders.databases);
-        m_schedule->setTableName(store::tables::Schedule);
-        m_schedule->setIndexName(store::tables::EventStart);
-        m_schedule->setOpenMode(Table::OpenMode::Shared);
-        m_schedule->open();
+        scheduling::openSchedule(*m_schedule, m_values.folders.databases);
     } catch (const DbError& e) {
         m_services.dialogs.error(e.message());
     }

@@ -10,6 +10,7 @@
 #include "platform/windowplace.h"
 #include "scheduling/gantdatapanel.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "scheduling/series.h"
 #include "scheduling/timetypes.h"
 #include "store/catalogue.h"
@@ -120,11 +121,7 @@ void TfmSchemal::FormCreate() {
 
     // Opening the table is the step that may fail; what follows still runs.
     try {
-        m_schedule->setDatabaseName(m_values.folders.databases);
-        m_schedule->setTableName(store::tables::Schedule);
-        m_schedule->setIndexName(QStringLiteral("Eventstart"));
-        m_schedule->setOpenMode(Table::OpenMode::Shared);
-        m_schedule->open();
+        scheduling::openSchedule(*m_schedule, m_values.folders.databases);
     } catch (const DbError& e) {
         showDbError(e.message());
     }

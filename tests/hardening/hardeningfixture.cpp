@@ -4,6 +4,7 @@
 #include "integrity.h"
 #include "scheduling/eventstore.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "store/errors.h"
 
 #include <QDirIterator>
@@ -28,11 +29,7 @@ QStringList AppFolderFixture::restOf(HelperProcess& process) {
 
 ScheduleRows AppFolderFixture::scheduleRows() {
     store::Table t;
-    t.setDatabaseName(folders.databases);
-    t.setTableName(store::tables::Schedule);
-    t.setIndexName(store::tables::EventStart);
-    t.setOpenMode(store::Table::OpenMode::ReadOnly);
-    t.open();
+    scheduling::openSchedule(t, folders.databases, store::Table::OpenMode::ReadOnly);
     ScheduleRows rows;
     for (t.first(); !t.eof(); t.next())
         rows[t.text(scheduling::fields::Event)].append(t.date(scheduling::fields::StartDate));
@@ -41,10 +38,7 @@ ScheduleRows AppFolderFixture::scheduleRows() {
 
 void AppFolderFixture::saveSeries(const QString& event, int repetitions) {
     store::Table t;
-    t.setDatabaseName(folders.databases);
-    t.setTableName(store::tables::Schedule);
-    t.setIndexName(store::tables::EventStart);
-    t.open();
+    scheduling::openSchedule(t, folders.databases);
     scheduling::saveEvent(t, seriesEntry(event, repetitions));
 }
 

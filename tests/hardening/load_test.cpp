@@ -4,6 +4,7 @@
 // every refusal was the store's lock error, every worker progressed and none hung.
 
 #include "hardeningfixture.h"
+#include "scheduling/scheduletable.h"
 #include "store/errors.h"
 
 #include <QDir>
@@ -86,10 +87,7 @@ TEST_F(Load, WorkersOnOneScheduleAndOneListLoseNothing) {
     }
 
     store::Table schedule;
-    schedule.setDatabaseName(folders.databases);
-    schedule.setTableName(store::tables::Schedule);
-    schedule.setIndexName(store::tables::EventStart);
-    schedule.open();
+    scheduling::openSchedule(schedule, folders.databases);
     QMap<QPair<QString, QDate>, int> stored;
     int duplicated = 0;
     for (schedule.first(); !schedule.eof(); schedule.next()) {

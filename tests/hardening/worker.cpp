@@ -26,6 +26,7 @@
 #include "scheduling/eventstore.h"
 #include "scheduling/occurrences.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "seriesentry.h"
 #include "store/errors.h"
 #include "store/table.h"
@@ -57,14 +58,6 @@ void say(const QString& line) {
 qint64 monotonicMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void openSchedule(Table& schedule, const QString& databases) {
-    schedule.setDatabaseName(databases);
-    schedule.setTableName(store::tables::Schedule);
-    schedule.setIndexName(store::tables::EventStart);
-    schedule.setOpenMode(Table::OpenMode::Shared);
-    schedule.open();
 }
 
 void limitFileSize(qint64 bytes) {
@@ -109,7 +102,7 @@ private:
 
 int series(const QStringList& a) {
     Table schedule;
-    openSchedule(schedule, a.value(1));
+    scheduling::openSchedule(schedule, a.value(1));
     say(QStringLiteral("READY"));
     for (int n = 0;; ++n) {
         const QString event = a.value(2) + QString::number(n);
@@ -120,7 +113,7 @@ int series(const QStringList& a) {
 
 int deletes(const QStringList& a) {
     Table schedule;
-    openSchedule(schedule, a.value(1));
+    scheduling::openSchedule(schedule, a.value(1));
     say(QStringLiteral("READY"));
     for (int n = 0; n < a.value(3).toInt(); ++n) {
         const QString event = a.value(2) + QString::number(n);
@@ -186,7 +179,7 @@ int moves(const QStringList& a) {
 
 int fullSave(const QStringList& a) {
     Table schedule;
-    openSchedule(schedule, a.value(1));
+    scheduling::openSchedule(schedule, a.value(1));
     limitFileSize(a.value(2).toLongLong());
     try {
         scheduling::saveEvent(schedule, seriesEntry(a.value(3), a.value(4).toInt()));
@@ -219,7 +212,7 @@ bool isLockRefusal(int code) {
 
 int load(const QStringList& a) {
     Table schedule;
-    openSchedule(schedule, a.value(1));
+    scheduling::openSchedule(schedule, a.value(1));
     const QString name = a.value(2);
     std::mt19937 random(a.value(4).toUInt());
     test::FixedClock clock(QDate(2006, 6, 15));

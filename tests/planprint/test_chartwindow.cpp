@@ -9,6 +9,7 @@
 #include "printsetupscript.h"
 #include "printwindowfixture.h"
 #include "reportsupport.h"
+#include "scheduling/scheduletable.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,7 @@ class ChartWindow : public test::PrintWindowFixture {
 protected:
     // The dialog's OK for all events From..To, then the chart window shown over ScheduleM.
     void open(QDate from, QDate to) {
-        schedule.setDatabaseName(databases());
-        schedule.setTableName(store::tables::Schedule);
-        schedule.open();
+        scheduling::openSchedule(schedule, databases());
         planprint::PrepareWorkTable(databases(), scheduleM);
         planprint::ClearWorkTable(scheduleM);
         planprint::FillAllEvents(schedule, scheduleM, from, to, clock);

@@ -2,6 +2,7 @@
 // Schedule (opened shared, as the window does) and ends.
 // Arguments: databases folder, event name, number of repetitions.
 #include "scheduling/eventstore.h"
+#include "scheduling/scheduletable.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
@@ -18,11 +19,7 @@ int main(int argc, char** argv) {
     }
     try {
         store::Table schedule;
-        schedule.setDatabaseName(args[1]);
-        schedule.setTableName(store::tables::Schedule);
-        schedule.setIndexName(store::tables::EventStart);
-        schedule.setOpenMode(store::Table::OpenMode::Shared);
-        schedule.open();
+        scheduling::openSchedule(schedule, args[1]);
         scheduling::EventEntry entry;
         entry.event = args[2];
         entry.checklist = QStringLiteral("Pumps");

@@ -2,6 +2,7 @@
 
 #include "fixedclock.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 #include "testfolder.h"
@@ -16,10 +17,7 @@ protected:
     void SetUp() override {
         store::createTableIfMissing(folder.path(), store::tables::Schedule,
                                     store::layouts::schedule());
-        table.setDatabaseName(folder.path());
-        table.setTableName(store::tables::Schedule);
-        table.setIndexName(store::tables::EventStart);
-        table.open();
+        scheduling::openSchedule(table, folder.path());
     }
 
     // Appends one stored row; a null finished date leaves Finished empty.

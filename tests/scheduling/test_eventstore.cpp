@@ -1,5 +1,6 @@
 #include "schedulefixture.h"
 #include "scheduling/eventstore.h"
+#include "scheduling/scheduletable.h"
 #include "scheduling/timetypes.h"
 
 using namespace korvex;
@@ -49,9 +50,7 @@ TEST_F(SchedulingEventStore, SavingTwiceWritesTheSeriesAgain) {
 TEST_F(SchedulingEventStore, SaveIsSeenByAnotherHandle) {
     saveEvent(table, monthly(QStringLiteral("Pumps")));
     store::Table other;
-    other.setDatabaseName(folder.path());
-    other.setTableName(store::tables::Schedule);
-    other.open();
+    scheduling::openSchedule(other, folder.path());
     EXPECT_EQ(other.recordCount(), 3);
 }
 
@@ -81,9 +80,7 @@ TEST_F(SchedulingEventStore, DeleteReachesRowsAnotherHandleStoredMeanwhile) {
     addRow(QStringLiteral("A"), QDate(2006, 1, 1));
     {
         store::Table other;
-        other.setDatabaseName(folder.path());
-        other.setTableName(store::tables::Schedule);
-        other.open();
+        scheduling::openSchedule(other, folder.path());
         other.append();
         other.setValue(fields::Event, QStringLiteral("A"));
         other.setValue(fields::StartDate, QDate(2006, 2, 1));

@@ -1,6 +1,7 @@
 // The rules of the occurrence panel over a real Schedule, without the window.
 #include "schedulefixture.h"
 #include "scheduling/occurrences.h"
+#include "scheduling/scheduletable.h"
 
 using namespace korvex;
 using namespace korvex::scheduling;
@@ -22,10 +23,7 @@ protected:
     // Another handle's view of the stored rows of Pumps.
     QList<QDate> storedPumps() {
         Table other;
-        other.setDatabaseName(folder.path());
-        other.setTableName(store::tables::Schedule);
-        other.setIndexName(store::tables::EventStart);
-        other.open();
+        scheduling::openSchedule(other, folder.path());
         QList<QDate> dates;
         for (other.first(); !other.eof(); other.next())
             if (other.text(fields::Event) == "Pumps")

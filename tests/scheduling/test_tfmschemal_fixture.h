@@ -5,6 +5,7 @@
 #include "doubles.h"
 #include "platform/appvalues.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "scheduling/tfmschemal.h"
 #include "store/catalogue.h"
 #include "store/table.h"
@@ -73,11 +74,7 @@ protected:
     std::vector<StoredRow> storedRows() const {
         namespace f = scheduling::fields;
         store::Table t;
-        t.setDatabaseName(databases());
-        t.setTableName(store::tables::Schedule);
-        t.setIndexName(store::tables::EventStart);
-        t.setOpenMode(store::Table::OpenMode::Shared);
-        t.open();
+        scheduling::openSchedule(t, databases());
         std::vector<StoredRow> rows;
         for (t.first(); !t.eof(); t.next())
             rows.push_back({t.text(f::Event), t.date(f::StartDate), t.text(f::Checklist),
@@ -98,10 +95,7 @@ protected:
                  const QString& timeType = QStringLiteral("Month")) {
         namespace f = scheduling::fields;
         store::Table t;
-        t.setDatabaseName(databases());
-        t.setTableName(store::tables::Schedule);
-        t.setIndexName(store::tables::EventStart);
-        t.open();
+        scheduling::openSchedule(t, databases());
         for (const QDate& d : starts) {
             t.append();
             t.setValue(f::StartDate, d);

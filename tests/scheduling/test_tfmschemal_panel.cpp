@@ -3,6 +3,7 @@
 
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/dbgrid.h"
+#include "scheduling/scheduletable.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -238,9 +239,7 @@ TEST_F(OccurrencePanel, AChangeThatCannotBeStoredKeepsTheWindowOpenAndSaysWhy) {
     // Another instance holds the table's write lock: the store's error, and the window stays.
     retype("dbedAvslutat", "2006-03-10");
     store::Table other;
-    other.setDatabaseName(databases());
-    other.setTableName(store::tables::Schedule);
-    other.open();
+    scheduling::openSchedule(other, databases());
     other.lockTable();
     const int errors = dialogs.count(Kind::Error);
     window->findChild<QAction*>("mnAter")->trigger();
@@ -395,10 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, TimeTypeThenButton,
 TEST_F(OccurrencePanel, ABarWhoseRowHasGoneGivesTheSearchError) {
     {
         store::Table other;
-        other.setDatabaseName(databases());
-        other.setTableName("Schedule");
-        other.setIndexName("EventStart");
-        other.open();
+        scheduling::openSchedule(other, databases());
         ASSERT_TRUE(other.findKey({"Fans", June}));
         other.remove();
     }
@@ -414,10 +410,7 @@ TEST_F(OccurrencePanel, SaveOnAnOccurrenceDeletedMeanwhileRebuildsTheChart) {
     retype("dbedVaraktighet", "3");
     {
         store::Table other;
-        other.setDatabaseName(databases());
-        other.setTableName("Schedule");
-        other.setIndexName("EventStart");
-        other.open();
+        scheduling::openSchedule(other, databases());
         ASSERT_TRUE(other.findKey({"Pumps", June}));
         other.remove();
     }

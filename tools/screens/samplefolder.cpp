@@ -6,6 +6,7 @@
 #include "platform/settingsfile.h"
 #include "scheduling/eventstore.h"
 #include "scheduling/schedulefields.h"
+#include "scheduling/scheduletable.h"
 #include "setuperror.h"
 #include "store/catalogue.h"
 #include "store/errors.h"
@@ -70,10 +71,7 @@ void writeCompany(const QString& folder) {
 void addEvents(const QString& databases, QDate today) {
     namespace f = scheduling::fields;
     store::Table schedule;
-    schedule.setDatabaseName(databases);
-    schedule.setTableName(store::tables::Schedule);
-    schedule.setIndexName(store::tables::EventStart);
-    schedule.open();
+    scheduling::openSchedule(schedule, databases);
     for (const SampleEvent& e : Events) {
         scheduling::EventEntry entry;
         entry.event = QString::fromUtf8(e.name);

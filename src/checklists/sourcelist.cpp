@@ -60,13 +60,29 @@ void SourceList::copyCurrent() {
     if (!m_source.isOpen() || m_source.recordCount() == 0)
         return; // no row under the cursor: nothing to copy
     try {
+        // The row under the cursor may have been deleted by another instance meanwhile.
+        if (!m_source.bookmarkValid(m_source.bookmark())) {
+            m_dialogs.error(ItemGone);
+            m_source.refresh();
+            return;
+        }
+    } catch (const DbError& e) {
+        m_dialogs.error(e.message());
+        return;
+    }
+    bool added = false;
+    try {
         const QString check = m_source.text(fields::Check);
         m_target->append(); // numbered in front of the editor's current row
+        added = m_target->state() == Table::State::Insert;
         if (m_target->state() != Table::State::Edit && m_target->state() != Table::State::Insert)
             m_target->edit();
         m_target->setValue(fields::Check, check);
         m_target->post();
     } catch (const DbError& e) {
+        // A copy that fails adds nothing: the new row goes with it.
+        if (added && m_target->state() == Table::State::Insert)
+            m_target->cancel();
         m_dialogs.error(e.message());
     }
 }

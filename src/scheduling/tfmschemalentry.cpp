@@ -121,6 +121,11 @@ void TfmSchemal::btnRaderaClick() {
     try {
         if (m_schedule->recordCount() == 0)
             return;
+        // The row selected in the list may have been deleted by another instance meanwhile.
+        if (!m_schedule->bookmarkValid(m_schedule->bookmark())) {
+            m_scheduleModel->reportRowGone();
+            return;
+        }
         const QString name = m_schedule->text(fields::Event);
         if (!m_services.dialogs.confirm(ConfirmDeleteAll + name + QStringLiteral(")")))
             return;

@@ -1,7 +1,8 @@
-// SIGKILL at random points of a writing instance: event saves, deletes, checklist Save as and
-// row moves, 25 points each. After each kill every table opens and passes SQLite's integrity
-// check, every operation that the worker's log says returned is stored, and the operation in
-// flight is stored whole or not at all. The seed is printed; KORVEX_KILL_SEED=n replays a run.
+// SIGKILL at random points of a writing instance: event saves, deletes, checklist Save as (to
+// new names, and onto an existing list) and row moves, 25 points each. After each kill every table
+// opens and passes SQLite's integrity check, every operation that the worker's log says returned is
+// stored, and the operation in flight is stored whole or not at all. The seed is printed;
+// KORVEX_KILL_SEED=n replays a run.
 
 #include "hardeningfixture.h"
 
@@ -23,7 +24,7 @@ unsigned baseSeed() {
     return env.isEmpty() ? 20120612u : env.toUInt();
 }
 
-enum class Kind { Series, Deletes, SaveAs, Moves };
+enum class Kind { Series, Deletes, SaveAs, Moves, Replace };
 struct KillCase {
     const char* name;
     Kind kind;
@@ -179,6 +180,39 @@ protected:
         return whole;
     }
 
+    // Save as onto an existing list: afterwards it is the old list or the new one, whole.
+    bool replacePoint(const QStringList& oldObjects, const QStringList& newRows) {
+        const QString target = listPath("Target.DAT");
+        store::Table previous;
+        previous.setTableName(target);
+        if (previous.exists())
+            previous.deleteTable();
+        makeList(target, oldObjects);
+        const QStringList oldRows = rowsOfFile(target);
+        bool saved = false;
+        for (const QString& line :
+             killAtRandom({"replace", folders.databases, listPath("Big.DAT"), target}))
+            saved = saved || line.startsWith(QLatin1String("SAVEDAS "));
+        bool whole = tablesWhole();
+        QStringList got;
+        try {
+            got = rowsOfFile(target);
+        } catch (const store::DbError& e) {
+            ADD_FAILURE() << qPrintable(e.message());
+        }
+        if (got == newRows) {
+            ++tally.inFlightDone;
+        } else if (got == oldRows && !saved) {
+            ++tally.inFlightNone;
+        } else {
+            ADD_FAILURE() << "the list holds " << got.size() << " rows, neither the old "
+                          << oldRows.size() << " nor the new " << newRows.size();
+            tally.lost += std::max(0, int(oldRows.size() - got.size()));
+            whole = false;
+        }
+        return whole;
+    }
+
     bool movesPoint(QString& order) {
         const QString list = listPath("Moves.DAT");
         for (const QString& line :
@@ -238,6 +272,14 @@ TEST_P(KillPoints, EveryReturnedOperationSurvivesAndNoneIsHalfStored) {
         makeList(listPath("Base.DAT"), baseObjects);
     if (GetParam().kind == Kind::Moves)
         makeList(listPath("Moves.DAT"), objects);
+    QStringList bigObjects;
+    if (GetParam().kind == Kind::Replace) {
+        for (int i = 1; i <= 3000; ++i)
+            bigObjects.append(QStringLiteral("Emergency light %1").arg(i));
+        makeList(listPath("Big.DAT"), bigObjects);
+    }
+    const QStringList bigRows =
+        GetParam().kind == Kind::Replace ? rowsOfFile(listPath("Big.DAT")) : QStringList();
     const QStringList baseRows =
         GetParam().kind == Kind::SaveAs ? rowsOfFile(listPath("Base.DAT")) : QStringList();
 
@@ -252,6 +294,9 @@ TEST_P(KillPoints, EveryReturnedOperationSurvivesAndNoneIsHalfStored) {
             break;
         case Kind::SaveAs:
             whole = saveAsPoint(point, baseRows);
+            break;
+        case Kind::Replace:
+            whole = replacePoint(objects.mid(0, 12), bigRows);
             break;
         case Kind::Moves:
             whole = movesPoint(order);
@@ -271,6 +316,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KillPoints,
                          ::testing::Values(KillCase{"event saves", Kind::Series, "EventSaves"},
                                            KillCase{"deletes", Kind::Deletes, "Deletes"},
                                            KillCase{"Save as", Kind::SaveAs, "SaveAs"},
+                                           KillCase{"Save as onto a list", Kind::Replace,
+                                                    "SaveAsOntoAList"},
                                            KillCase{"row moves", Kind::Moves, "RowMoves"}),
                          [](const auto& c) { return std::string(c.param.id); });
 

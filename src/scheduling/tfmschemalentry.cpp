@@ -12,6 +12,7 @@
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
 #include "store/table.h"
+#include "store/tablemodel.h"
 
 #include <QDateEdit>
 #include <QFileInfo>

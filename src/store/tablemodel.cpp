@@ -120,7 +120,11 @@ int TableModel::currentRow() const {
 }
 
 void TableModel::onCurrentChanged() {
-    const int row = currentRow();
+    int row = currentRow();
+    // Rows other users added before the current one move it past the lines shown, until the
+    // rows are read afresh.
+    if (row >= rowCount())
+        row = -1;
     if (row >= 0 && !m_columns.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
     if (m_selection && !m_syncing && row >= 0) {
@@ -135,7 +139,7 @@ void TableModel::onCurrentChanged() {
 void TableModel::onFieldChanged(const QString& field) {
     const int row = currentRow();
     const int col = fieldColumn(field);
-    if (row >= 0 && col >= 0)
+    if (row >= 0 && row < rowCount() && col >= 0)
         emit dataChanged(index(row, col), index(row, col));
 }
 

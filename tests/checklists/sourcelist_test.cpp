@@ -49,7 +49,8 @@ protected:
             rows << QStringLiteral("%1:%2:%3")
                         .arg(list.integer(f::Key))
                         .arg(list.text(f::Object), list.text(f::Check));
-        list.setRecNo(at);
+        if (at > 0)
+            list.setRecNo(at);
         return rows;
     }
 

@@ -6,6 +6,7 @@
 
 #include "hardeningfixture.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
 #include <functional>
@@ -49,11 +50,11 @@ int indexIn(const QString& name) {
 class KillPoints : public AppFolderFixture, public ::testing::WithParamInterface<KillCase> {
 protected:
     // Starts a worker, kills it at a random moment after it is ready and returns its log.
-    QStringList killAtRandom(const QStringList& args) {
+    QStringList killAtRandom(const QStringList& args, unsigned longestWaitUs = LongestWaitUs) {
         auto process = worker(args);
         const QString ready = process->readLine();
         EXPECT_EQ(ready, "READY") << qPrintable(args.join(' '));
-        QThread::usleep(random() % LongestWaitUs);
+        QThread::usleep(random() % longestWaitUs);
         const bool ended = process->ended(0);
         process->kill();
         QStringList log = restOf(*process);
@@ -180,18 +181,37 @@ protected:
         return whole;
     }
 
-    // Save as onto an existing list: afterwards it is the old list or the new one, whole.
-    bool replacePoint(const QStringList& oldObjects, const QStringList& newRows) {
+    // A fresh old list at Target.DAT; its rows.
+    QStringList makeTarget(const QStringList& oldObjects) {
         const QString target = listPath("Target.DAT");
         store::Table previous;
         previous.setTableName(target);
         if (previous.exists())
             previous.deleteTable();
         makeList(target, oldObjects);
-        const QStringList oldRows = rowsOfFile(target);
+        return rowsOfFile(target);
+    }
+
+    // How long a Save as onto the list takes here, from READY to its end, and a quarter more:
+    // the kills fall all over it, the moment the new list takes the old one's place included.
+    unsigned replaceSpanUs(const QStringList& oldObjects) {
+        makeTarget(oldObjects);
+        auto process =
+            worker({"replace", folders.databases, listPath("Big.DAT"), listPath("Target.DAT")});
+        EXPECT_EQ(process->readLine(), "READY");
+        QElapsedTimer timer;
+        timer.start();
+        restOf(*process);
+        return unsigned(timer.nsecsElapsed() / 1000 * 5 / 4) + 1;
+    }
+
+    // Save as onto an existing list: afterwards it is the old list or the new one, whole.
+    bool replacePoint(const QStringList& oldObjects, const QStringList& newRows, unsigned spanUs) {
+        const QString target = listPath("Target.DAT");
+        const QStringList oldRows = makeTarget(oldObjects);
         bool saved = false;
         for (const QString& line :
-             killAtRandom({"replace", folders.databases, listPath("Big.DAT"), target}))
+             killAtRandom({"replace", folders.databases, listPath("Big.DAT"), target}, spanUs))
             saved = saved || line.startsWith(QLatin1String("SAVEDAS "));
         bool whole = tablesWhole();
         QStringList got;
@@ -280,6 +300,10 @@ TEST_P(KillPoints, EveryReturnedOperationSurvivesAndNoneIsHalfStored) {
     }
     const QStringList bigRows =
         GetParam().kind == Kind::Replace ? rowsOfFile(listPath("Big.DAT")) : QStringList();
+    const unsigned spanUs =
+        GetParam().kind == Kind::Replace ? replaceSpanUs(objects.mid(0, 12)) : 0;
+    if (GetParam().kind == Kind::Replace)
+        std::printf("kill points of Save as onto a list: over %u us\n", spanUs);
     const QStringList baseRows =
         GetParam().kind == Kind::SaveAs ? rowsOfFile(listPath("Base.DAT")) : QStringList();
 
@@ -296,7 +320,7 @@ TEST_P(KillPoints, EveryReturnedOperationSurvivesAndNoneIsHalfStored) {
             whole = saveAsPoint(point, baseRows);
             break;
         case Kind::Replace:
-            whole = replacePoint(objects.mid(0, 12), bigRows);
+            whole = replacePoint(objects.mid(0, 12), bigRows, spanUs);
             break;
         case Kind::Moves:
             whole = movesPoint(order);

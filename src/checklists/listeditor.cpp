@@ -5,10 +5,12 @@
 #include "platform/dialogs.h"
 #include "store/catalogue.h"
 #include "store/guards.h"
+#include "store/replacement.h"
 #include "store/table.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace korvex::checklists {
 
@@ -26,6 +28,8 @@ const QString NoOpenListSave = QStringLiteral("No open list ");
 const QString NoListOpened = QStringLiteral("No list opened");
 const QString NoOpenList = QStringLiteral("No open list");
 const QString InvalidName = QStringLiteral("Invalid name, please change.");
+const QString NoName =
+    QStringLiteral("The list needs a name before \".DAT\". The list was not saved.");
 const QString SaveEdits = QStringLiteral("Save edits?\n\rSelect Save or Save as");
 const QString CannotReplace =
     QStringLiteral("%1 cannot be replaced: the file is read-only or opened by another user.\r\n"
@@ -186,6 +190,10 @@ void ListEditor::runSaveAs() {
         m_dialogs.information(InvalidName);
         return;
     }
+    if (name.isEmpty()) { // ".DAT" alone
+        m_dialogs.information(NoName);
+        return;
+    }
     if (sameFileAsList(path)) {
         // Replacing the list's own file would delete the rows to be copied: store them instead.
         runSave();
@@ -211,8 +219,8 @@ bool ListEditor::sameFileAsList(const QString& path) const {
            QFileInfo(own).canonicalFilePath() == target.canonicalFilePath();
 }
 
-// The old files of the chosen name go before the copy (the user confirmed the replacement in
-// the dialog). When one of them cannot go, nothing is changed and the user is told.
+// The chosen name's old list is replaced only once the copy is whole (copyInto); one that
+// cannot be replaced is refused before anything is changed, and the user is told.
 bool ListEditor::replaceRefused(const QString& path) {
     Table old;
     old.setTableName(path);
@@ -222,26 +230,32 @@ bool ListEditor::replaceRefused(const QString& path) {
     const QFileInfo fi(dat);
     const QString idx = store::resolveFile(
         fi.absolutePath(), fi.fileName().left(fi.fileName().size() - 4) + QStringLiteral(".IDX"));
-    bool deleted = writable(dat) && writable(idx);
-    if (deleted) {
+    bool replaceable = writable(dat) && writable(idx) && !fi.isDir();
+    if (replaceable) {
+        // Open elsewhere: an exclusive open is refused.
         try {
-            old.deleteTable();
-        } catch (const DbError&) {
-            deleted = false;
+            old.setOpenMode(Table::OpenMode::Exclusive);
+            old.open();
+            old.close();
+        } catch (const DbError& e) {
+            replaceable = e.code() != store::ErrorCode::TableInUse &&
+                          e.code() != store::ErrorCode::ReadOnlyFile;
         }
     }
-    if (!deleted)
+    if (!replaceable)
         m_dialogs.information(CannotReplace.arg(QDir::toNativeSeparators(dat)));
-    return !deleted;
+    return !replaceable;
 }
 
 // Copies Key, Object and Check of every row of the open list into a new file at path, in one
-// transaction. On a failure the new file goes again and the list is opened as it was.
+// transaction. A list already at path is replaced only by the whole copy, in one step. On a
+// failure the new file goes again and the list is opened as it was.
 void ListEditor::copyInto(const QString& path) {
     const bool wasOpen = m_list.isOpen();
     const Table::OpenMode mode = m_list.openMode();
     Table target;
     target.setTableName(path);
+    std::optional<store::TableReplacement> replacement;
     bool created = false;
     bool listClosed = false;
     store::ControlsDisabled listOff(m_list);
@@ -253,6 +267,9 @@ void ListEditor::copyInto(const QString& path) {
         if (!target.exists()) {
             store::createChecklistFile(path, m_list.defs().fields);
             created = true;
+        } else {
+            replacement.emplace(path, store::checklistDefs(path, m_list.defs().fields));
+            target.setTableName(replacement->tempPath());
         }
         m_list.close();
         listClosed = true;
@@ -272,6 +289,8 @@ void ListEditor::copyInto(const QString& path) {
             work.commit();
         }
         target.close();
+        if (replacement)
+            replacement->finish();
         m_list.close();
     } catch (...) {
         m_list.setOpenMode(mode);

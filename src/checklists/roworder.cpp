@@ -5,6 +5,7 @@
 #include "store/guards.h"
 #include "store/table.h"
 
+#include <limits>
 #include <optional>
 
 namespace korvex::checklists {
@@ -12,6 +13,10 @@ namespace korvex::checklists {
 using store::Table;
 
 namespace {
+
+const QString KeysFull =
+    QStringLiteral("No row can be added here: the numbers of the rows after it have reached the "
+                   "largest number a row can have. Nothing was changed.");
 
 bool editing(const Table& t) {
     return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
@@ -50,6 +55,7 @@ RowOrder::RowOrder(Table& list, ChecklistSession& session, QObject* parent)
 
 void RowOrder::beforeInsert() {
     m_session.insertPosition = m_list.recordCount() == 0 ? 1 : m_list.integer(fields::Key);
+    m_insertAt = m_list.bookmark();
 }
 
 void RowOrder::newRecord() {
@@ -67,8 +73,13 @@ void RowOrder::newRecord() {
             m_list.setIndexName(QString());
             for (m_list.first(); !m_list.eof(); m_list.next()) {
                 const int key = m_list.integer(fields::Key);
-                if (m_list.bookmark() != added && key >= position)
+                if (m_list.bookmark() != added && key >= position) {
+                    // A list written elsewhere may hold the largest number already; the
+                    // locked work is then rolled back whole.
+                    if (key == std::numeric_limits<int>::max())
+                        throw store::DbError(store::ErrorCode::InvalidValue, KeysFull);
                     setKey(m_list, key + 1);
+                }
             }
             m_list.setIndexName(index);
             m_list.gotoBookmark(added);
@@ -76,7 +87,7 @@ void RowOrder::newRecord() {
         setKey(m_list, only ? 1 : position);
         work.commit();
     } catch (...) {
-        restore(m_list, index);
+        restore(m_list, index, m_insertAt);
         throw;
     }
     if (only)

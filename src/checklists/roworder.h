@@ -39,6 +39,7 @@ private:
 
     store::Table& m_list;
     ChecklistSession& m_session;
+    qint64 m_insertAt = 0; // the row the cursor stood on when the new row began
 };
 
 } // namespace korvex::checklists

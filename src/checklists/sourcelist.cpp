@@ -3,6 +3,7 @@
 #include "checklists/listfields.h"
 #include "checklists/listfiles.h"
 #include "platform/dialogs.h"
+#include "store/guards.h"
 #include "store/table.h"
 
 #include <QDir>
@@ -60,13 +61,42 @@ void SourceList::copyCurrent() {
     if (!m_source.isOpen() || m_source.recordCount() == 0)
         return; // no row under the cursor: nothing to copy
     try {
+        // The row under the cursor may have been deleted by another instance meanwhile.
+        if (!m_source.bookmarkValid(m_source.bookmark())) {
+            m_dialogs.error(ItemGone);
+            m_source.refresh();
+            return;
+        }
+    } catch (const DbError& e) {
+        m_dialogs.error(e.message());
+        return;
+    }
+    Table::Bookmark at = 0;
+    try {
+        // What is being typed in the list is stored first, apart from the copy.
+        m_target->finishEdit();
+        at = m_target->bookmark();
+    } catch (const DbError& e) {
+        m_dialogs.error(e.message());
+        return;
+    }
+    try {
+        // The new row is numbered and stored as it comes; a copy that fails takes it back.
+        store::LockedWork work(*m_target);
         const QString check = m_source.text(fields::Check);
         m_target->append(); // numbered in front of the editor's current row
         if (m_target->state() != Table::State::Edit && m_target->state() != Table::State::Insert)
             m_target->edit();
         m_target->setValue(fields::Check, check);
         m_target->post();
+        work.commit();
     } catch (const DbError& e) {
+        try {
+            if (m_target->isOpen() && m_target->bookmarkValid(at))
+                m_target->gotoBookmark(at);
+        } catch (const DbError&) {
+            // The failure of the copy is the one to report.
+        }
         m_dialogs.error(e.message());
     }
 }

@@ -54,6 +54,7 @@ TfmExempellista::TfmExempellista(const platform::Services& services,
 
     dsExlista = new dbwidgets::DataSource(dbExlista, this);
     dsExlista->setObjectName(QStringLiteral("dsExlista"));
+    dsExlista->setRowGoneText(ItemGone);
     connect(dsExlista, &store::TableModel::failed, this,
             [this](const QString& message) { m_services.dialogs.error(message); });
     gdExempel = new dbwidgets::DbGrid(this);

@@ -59,7 +59,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 
-void DbGrid::setDataSource(store::TableModel* model, const QStringList& fields) {
+void DbGrid::setDataSource(store::TableModel* model, const QStringList& fields,
+                           bool refreshAfterMove) {
     m_model = model;
     m_fields = fields;
     QList<store::TableModel::Column> columns;
@@ -67,7 +68,7 @@ void DbGrid::setDataSource(store::TableModel* model, const QStringList& fields) 
         columns.append({f, QString()});
     model->setColumns(columns);
     setModel(model);
-    model->followSelection(selectionModel());
+    model->followSelection(selectionModel(), refreshAfterMove);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, verticalHeader()->viewport(),
             [this] { verticalHeader()->viewport()->update(); });
     m_fitted = false;

@@ -16,8 +16,10 @@ class DbGrid : public QTableView {
 public:
     explicit DbGrid(QWidget* parent = nullptr);
 
-    // Shows model's table with fields as columns, in order.
-    void setDataSource(store::TableModel* model, const QStringList& fields);
+    // Shows model's table with fields as columns, in order. A grid whose selection of several
+    // lines must stay passes refreshAfterMove false (see TableModel::followSelection).
+    void setDataSource(store::TableModel* model, const QStringList& fields,
+                       bool refreshAfterMove = true);
     store::TableModel* tableModel() const { return m_model; }
     // Column of a field, or -1.
     int columnOf(const QString& field) const;

@@ -103,9 +103,13 @@ void TfmHandelseval::FormCreate() {
 
     dsSchedule = new dbwidgets::DataSource(m_schedule, this);
     dsSchedule->setObjectName(QStringLiteral("dsSchedule"));
+    dsSchedule->setRowGoneText(scheduling::OccurrenceGone);
     connect(dsSchedule, &store::TableModel::failed, this,
             [this](const QString& message) { m_services.dialogs.error(message); });
-    gdSchema->setDataSource(dsSchedule, {scheduling::fields::StartDate, scheduling::fields::Event});
+    // The lines chosen so far stay chosen while other instances change Schedule; OK finds
+    // the rows they showed.
+    gdSchema->setDataSource(dsSchedule, {scheduling::fields::StartDate, scheduling::fields::Event},
+                            false);
     gdSchema->setColumnWeights({1, 3});
     // Nothing is chosen until the user clicks.
     gdSchema->clearSelection();
@@ -123,20 +127,17 @@ void TfmHandelseval::btnOk1Click() {
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     try {
+        // The rows the lines showed, wherever other users' changes have moved them since.
         QList<Table::Bookmark> chosen;
-        if (!rows.isEmpty() && m_schedule->isOpen()) {
-            // The grid waits while the cursor visits the chosen rows.
-            m_schedule->disableControls();
-            try {
-                for (int row : rows) {
-                    m_schedule->setRecNo(row + 1);
-                    chosen.append(m_schedule->bookmark());
+        if (m_schedule->isOpen()) {
+            for (int row : rows) {
+                const Table::Bookmark b = dsSchedule->shownRow(row);
+                if (b == 0 || !m_schedule->bookmarkValid(b)) {
+                    dsSchedule->reportRowGone();
+                    return;
                 }
-            } catch (...) {
-                m_schedule->enableControls();
-                throw;
+                chosen.append(b);
             }
-            m_schedule->enableControls();
         }
         const PrintChoice choice = m_choice();
         CopySelectedOccurrences(*m_schedule, chosen, *m_scheduleM, choice.from, choice.to,

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace korvex::platform {
@@ -13,6 +15,33 @@ void box(QMessageBox::Icon icon, const QString& text) {
                    QApplication::activeWindow());
     mb.exec();
 }
+
+// Qt's own file dialog reads a typed name that holds double quotes as a list of quoted names
+// and keeps only what stands between the quotes: a name to save under is taken as typed.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    QString typed; // the path of a name with quotes, once accepted
+
+protected:
+    void accept() override {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text() : QString();
+        if (!text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('/'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = directory().filePath(text);
+        if (QFileInfo::exists(path) &&
+            QMessageBox::warning(
+                this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(text),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        typed = path;
+        QDialog::accept();
+    }
+};
+
 } // namespace
 
 void QtDialogs::message(const QString& text) {
@@ -43,8 +72,11 @@ QString QtDialogs::openFile(const FileRequest& request) {
 QString QtDialogs::saveFile(const FileRequest& request) {
     const QString start =
         request.fileName.isEmpty() ? request.folder : request.folder + '/' + request.fileName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, start,
-                                        request.filter);
+    SaveDialog dialog(QApplication::activeWindow(), request.title, start, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.typed.isEmpty() ? dialog.selectedFiles().value(0) : dialog.typed;
 }
 
 } // namespace korvex::platform

@@ -308,6 +308,7 @@ void TfmSchemal::buildListAndChart() {
     box->setContentsMargins(0, 0, 0, 0);
     m_scheduleModel = new dbwidgets::DataSource(m_schedule, this);
     m_scheduleModel->setObjectName(QStringLiteral("dsSchedule"));
+    m_scheduleModel->setRowGoneText(OccurrenceGone);
     connect(m_scheduleModel, &store::TableModel::failed, this,
             [this](const QString& message) { m_services.dialogs.error(message); });
     gdSchema = new dbwidgets::DbGrid(pnlLista);

@@ -12,6 +12,7 @@
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
 #include "store/table.h"
+#include "store/tablemodel.h"
 
 #include <QDateEdit>
 #include <QFileInfo>
@@ -121,6 +122,11 @@ void TfmSchemal::btnRaderaClick() {
     try {
         if (m_schedule->recordCount() == 0)
             return;
+        // The row selected in the list may have been deleted by another instance meanwhile.
+        if (!m_schedule->bookmarkValid(m_schedule->bookmark())) {
+            m_scheduleModel->reportRowGone();
+            return;
+        }
         const QString name = m_schedule->text(fields::Event);
         if (!m_services.dialogs.confirm(ConfirmDeleteAll + name + QStringLiteral(")")))
             return;

@@ -95,12 +95,16 @@ void createChecklistFile(const QString& path, const QList<FieldDef>& fieldDefs) 
     t.setTableName(QFileInfo(path).absoluteFilePath());
     if (t.exists())
         return;
+    t.setDefs(checklistDefs(path, fieldDefs));
+    t.createTable();
+}
+
+TableDefs checklistDefs(const QString& path, const QList<FieldDef>& fieldDefs) {
     TableDefs defs;
     defs.fields = fieldDefs;
     // The list-named index is made with the table, so no file ever lacks it.
     defs.indexes = {IndexDef{listName(path), {fields::Key}, false}};
-    t.setDefs(defs);
-    t.createTable();
+    return defs;
 }
 
 bool createTableIfMissing(const QString& folder, const QString& name, const TableDefs& defs) {

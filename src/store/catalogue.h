@@ -59,6 +59,8 @@ void buildMemoryTable(const QString& dataFolder, const QString& templateName, Ta
 // index definitions copied, then adds the index named after the list name on Key.
 // Does nothing when the table exists already.
 void createChecklistFile(const QString& path, const QList<FieldDef>& fieldDefs);
+// The definitions createChecklistFile gives the list at path.
+TableDefs checklistDefs(const QString& path, const QList<FieldDef>& fieldDefs);
 
 // Creates an empty table at folder/name with the given layout unless it exists.
 // Returns whether it was created.

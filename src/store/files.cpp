@@ -1,8 +1,10 @@
 #include "store/files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace korvex::store {
 
@@ -31,9 +33,37 @@ QStringList tableFiles(const QString& folder) {
     const QStringList entries = dir.entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& e : entries)
-        if (e.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive))
+        if (e.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive) && buildingPid(e) == 0)
             out << dir.filePath(e);
     return out;
+}
+
+namespace {
+// Bytes of a file name most file systems take, and the longest ending put after a building
+// name (".DAT-journal").
+constexpr int NameLimit = 255;
+constexpr int LongestEnding = 12;
+} // namespace
+
+QString buildingPath(const QString& folder, const QString& baseName, qint64 pid) {
+    const QString tail = QStringLiteral(".creating-") + QString::number(pid);
+    QString name = QLatin1Char('.') + baseName + tail;
+    if (QFile::encodeName(name).size() + LongestEnding > NameLimit)
+        name = QLatin1Char('.') +
+               QString::fromLatin1(
+                   QCryptographicHash::hash(baseName.toUtf8(), QCryptographicHash::Sha1)
+                       .toHex()
+                       .left(16)) +
+               tail;
+    return QDir(folder).filePath(name);
+}
+
+qint64 buildingPid(const QString& fileName) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..*\\.creating-([0-9]{1,18})(\\.DAT|\\.IDX)?(-journal)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(fileName);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 
 QString listName(const QString& fileName) {

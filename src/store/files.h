@@ -33,6 +33,15 @@ QString companionPath(const QString& datPath);
 // a read-only file behaves the same for every user, root included.
 bool isReadOnlyPath(const QString& path);
 
+// The hidden name a table is built under beside its final file, by process pid:
+// ".NAME.creating-PID". Where that name, with the longest ending SQLite or the store puts
+// after it, would pass the file system's limit, a short name made from a hash of NAME stands
+// instead, so every name the file system takes for the final file can be built.
+QString buildingPath(const QString& folder, const QString& baseName, qint64 pid);
+// The process id in a file name that a build left (the building name, its .DAT, .IDX and
+// journals), 0 for any other name.
+qint64 buildingPid(const QString& fileName);
+
 // A path as the operating system's calls take it.
 std::filesystem::path nativePath(const QString& path);
 

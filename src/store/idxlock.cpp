@@ -37,6 +37,16 @@ bool IdxLock::takeTurn() {
     return true;
 }
 
+bool IdxLock::tryExclusive(const QString& idxPath) {
+    release();
+    m_path = idxPath;
+    if (m_file.open(nativePath(idxPath), true, false) == native::Status::Ok &&
+        m_file.lock(LockOffset, true) == native::Status::Ok)
+        return true;
+    m_file.close();
+    return false;
+}
+
 void IdxLock::acquire(const QString& idxPath, Kind kind, const QString& tableName) {
     release();
     m_path = idxPath;

@@ -17,6 +17,9 @@ public:
     // retried 15 times, 100 ms apart, then TableInUse is thrown; tableName is for messages.
     void acquire(const QString& idxPath, Kind kind, const QString& tableName);
     void release();
+    // One attempt at the exclusive lock of an existing companion, for housekeeping: true when
+    // no handle anywhere has the table open and the lock is now held.
+    bool tryExclusive(const QString& idxPath);
     bool held() const { return m_file.isOpen(); }
 
     // The writers' turn: a second byte that a writer holds while it waits for SQLite's write

@@ -18,6 +18,7 @@ enum class Status {
     Exists,   // the target of a move is there already
     NotFound, // the file or its folder is missing
     Denied,   // no permission, or a read-only file system
+    TooLong,  // the name is longer than the file system takes
     Failed,   // anything else; see the text
 };
 
@@ -51,5 +52,13 @@ private:
 // processes creating the same file cannot both succeed. errorText receives the system's text.
 Status moveNew(const std::filesystem::path& from, const std::filesystem::path& to,
                std::string* errorText);
+
+// Moves from over to in one step, replacing a file that is there: whoever opens to finds
+// the old file or the new one, whole.
+Status replace(const std::filesystem::path& from, const std::filesystem::path& to,
+               std::string* errorText);
+
+// Whether a process with this id runs on this machine.
+bool processRuns(std::int64_t pid);
 
 } // namespace korvex::store::native

@@ -1,6 +1,8 @@
 #include "store/nativefile.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +24,8 @@ Status statusOf(int err) {
         return Status::Denied;
     case EEXIST:
         return Status::Exists;
+    case ENAMETOOLONG:
+        return Status::TooLong;
     default:
         return Status::Failed;
     }
@@ -94,6 +98,24 @@ Status moveNew(const std::filesystem::path& from, const std::filesystem::path& t
     }
     ::unlink(from.c_str());
     return Status::Ok;
+}
+
+Status replace(const std::filesystem::path& from, const std::filesystem::path& to,
+               std::string* errorText) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        if (errorText)
+            *errorText = std::strerror(err);
+        return err == EACCES ? Status::Denied : statusOf(err);
+    }
+    return Status::Ok;
+}
+
+bool processRuns(std::int64_t pid) {
+    if (pid <= 0)
+        return false;
+    // Signal 0 only asks; a process of another user answers EPERM, and runs all the same.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace korvex::store::native

@@ -36,6 +36,8 @@ Status statusOf(DWORD err) {
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS:
         return Status::Exists;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return Status::TooLong;
     default:
         return Status::Failed;
     }
@@ -112,6 +114,28 @@ Status moveNew(const std::filesystem::path& from, const std::filesystem::path& t
     if (errorText)
         *errorText = messageOf(err);
     return statusOf(err);
+}
+
+Status replace(const std::filesystem::path& from, const std::filesystem::path& to,
+               std::string* errorText) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Status::Ok;
+    const DWORD err = GetLastError();
+    if (errorText)
+        *errorText = messageOf(err);
+    return statusOf(err);
+}
+
+bool processRuns(std::int64_t pid) {
+    if (pid <= 0)
+        return false;
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!h)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool runs = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return runs;
 }
 
 } // namespace korvex::store::native

@@ -2,6 +2,7 @@
 
 #include "store/files.h"
 #include "store/format.h"
+#include "store/leftovers.h"
 #include "store/nativefile.h"
 #include "store/upgrade.h"
 
@@ -158,9 +159,8 @@ void Table::createTable() {
     const QString finalPath = QDir(folder).filePath(d->baseName() + QStringLiteral(".DAT"));
     // Built under a name no folder walk picks up, then moved into place in one step, so a
     // crash never leaves half a table.
-    const QString temp = QDir(folder).filePath(
-        QStringLiteral(".%1.creating-%2")
-            .arg(d->baseName(), QString::number(QCoreApplication::applicationPid())));
+    removeLeftovers(folder);
+    const QString temp = buildingPath(folder, d->baseName(), QCoreApplication::applicationPid());
     QFile::remove(temp);
     try {
         connection::Handle h(connection::create(temp, title));
@@ -195,6 +195,11 @@ void Table::createTable() {
     if (moved == native::Status::Exists)
         d->throwError(ErrorCode::TableExists,
                       QStringLiteral("Table '%1' already exists").arg(title));
+    if (moved == native::Status::TooLong)
+        d->throwError(ErrorCode::IoError,
+                      QStringLiteral("The table '%1' cannot be created: the name is too long "
+                                     "for the file system")
+                          .arg(title));
     d->throwError(moved == native::Status::Denied ? ErrorCode::ReadOnlyFile : ErrorCode::IoError,
                   QStringLiteral("The table '%1' cannot be created: %2")
                       .arg(title, QString::fromLocal8Bit(why.c_str())));
@@ -330,6 +335,7 @@ void Table::open() {
                               QStringLiteral("The table '%1' cannot be opened exclusively: its "
                                              "file or folder is read-only")
                                   .arg(d->title()));
+            removeLeftovers(QFileInfo(dat).absolutePath());
             d->openWork(d->fileDb, d->lock,
                         d->mode == OpenMode::Exclusive ? IdxLock::Kind::Exclusive
                                                        : IdxLock::Kind::Shared,
@@ -341,6 +347,7 @@ void Table::open() {
             if (d->mode == OpenMode::ReadOnly)
                 sql::exec(d->db, QStringLiteral("PRAGMA query_only=1"), d->ctx("Opening"));
         }
+        d->seenVersion = d->dataVersion();
         d->setDefs(schema::read(d->db, d->names, d->title()));
         d->selectIndex(d->indexName);
         d->prepareOrder();

@@ -106,10 +106,16 @@ public:
     void setRecNo(int recNo);
     // Re-reads the rows from the table (other handles' and processes' changes show).
     void refresh();
+    // Whether another handle or process stored a change in the table since it was opened or
+    // last refreshed (SQLite's data version; memory tables: never).
+    bool changedElsewhere() const;
 
     Bookmark bookmark() const;
     bool bookmarkValid(Bookmark b) const;
     void gotoBookmark(Bookmark b);
+    // The bookmark of the row at recNo (1-based, current order) as views see it, without
+    // moving the cursor: the row valueAt() shows there. 0 when there is no such row.
+    Bookmark bookmarkAt(int recNo) const;
 
     // Exact match of the selected index's key fields (a prefix of them may be given).
     bool findKey(const QVariantList& keys);

@@ -122,9 +122,20 @@ void Table::setRecNo(int recNo) {
 void Table::refresh() {
     d->requireOpen();
     finishEdit();
+    d->seenVersion = d->dataVersion();
     d->reposition(d->currentRowid(), d->cur >= 0 ? d->position() : 0);
     d->notifyRows();
     d->notifyCurrent();
+}
+
+bool Table::changedElsewhere() const {
+    if (!d->open)
+        return false;
+    try {
+        return d->dataVersion() != d->seenVersion;
+    } catch (const DbError&) {
+        return true; // could not tell: read afresh, which reports the failure
+    }
 }
 
 Table::Bookmark Table::bookmark() const {

@@ -23,6 +23,7 @@ void TableModel::setColumns(const QList<Column>& columns) {
 void TableModel::reset() {
     beginResetModel();
     resolveFields(); // the handle may have opened another table
+    m_shown.clear();
     endResetModel();
     onCurrentChanged();
 }
@@ -62,6 +63,9 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     QVariant v;
     try {
         v = m_table->valueAt(index.row() + 1, field);
+        if (size_t(index.row()) >= m_shown.size())
+            m_shown.resize(size_t(index.row()) + 1, 0);
+        m_shown[size_t(index.row())] = m_table->bookmarkAt(index.row() + 1);
     } catch (const DbError&) {
         return QVariant(); // shown empty; the next move or edit reports the failure
     }
@@ -98,8 +102,8 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
     try {
-        if (m_table->recNo() != index.row() + 1)
-            m_table->setRecNo(index.row() + 1);
+        if (!goToShownRow(index.row()))
+            return false;
         m_table->edit();
         m_table->setValue(m_columns[index.column()].field, value);
     } catch (const DbError& e) {
@@ -116,7 +120,11 @@ int TableModel::currentRow() const {
 }
 
 void TableModel::onCurrentChanged() {
-    const int row = currentRow();
+    int row = currentRow();
+    // Rows other users added before the current one move it past the lines shown, until the
+    // rows are read afresh.
+    if (row >= rowCount())
+        row = -1;
     if (row >= 0 && !m_columns.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
     if (m_selection && !m_syncing && row >= 0) {
@@ -131,28 +139,88 @@ void TableModel::onCurrentChanged() {
 void TableModel::onFieldChanged(const QString& field) {
     const int row = currentRow();
     const int col = fieldColumn(field);
-    if (row >= 0 && col >= 0)
+    if (row >= 0 && row < rowCount() && col >= 0)
         emit dataChanged(index(row, col), index(row, col));
 }
 
-void TableModel::followSelection(QItemSelectionModel* selection) {
+void TableModel::followSelection(QItemSelectionModel* selection, bool refreshAfterMove) {
     m_selection = selection;
+    m_refreshAfterMove = refreshAfterMove;
     connect(selection, &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_syncing || !m_table || !current.isValid() || !m_table->isOpen())
                     return;
-                if (m_table->recNo() == current.row() + 1)
-                    return;
                 m_syncing = true;
-                try {
-                    m_table->setRecNo(current.row() + 1);
-                } catch (const DbError& e) {
-                    m_syncing = false;
-                    emit failed(e.message());
-                    return;
-                }
+                const bool moved = goToShownRow(current.row());
                 m_syncing = false;
+                // Not from inside the view's own handling of the click that got here.
+                if (moved && m_refreshAfterMove)
+                    QMetaObject::invokeMethod(this, &TableModel::refreshIfChanged,
+                                              Qt::QueuedConnection);
             });
+}
+
+Table::Bookmark TableModel::shownRow(int row) const {
+    if (!m_table || row < 0)
+        return 0;
+    if (size_t(row) < m_shown.size() && m_shown[size_t(row)] != 0)
+        return m_shown[size_t(row)];
+    try {
+        return m_table->bookmarkAt(row + 1);
+    } catch (const DbError&) {
+        return 0;
+    }
+}
+
+bool TableModel::goToShownRow(int row) {
+    if (!m_table || !m_table->isOpen())
+        return false;
+    const Table::Bookmark b = shownRow(row);
+    try {
+        // A new row being entered stands on its line until it is stored.
+        if (m_table->state() == Table::State::Insert && row == currentRow())
+            return true;
+        if (b != 0 && m_table->bookmark() == b)
+            return true;
+        if (b != 0 && m_table->bookmarkValid(b)) {
+            m_table->gotoBookmark(b);
+            return true;
+        }
+    } catch (const DbError& e) {
+        if (e.code() != ErrorCode::RecordNotFound) {
+            emit failed(e.message());
+            return false;
+        }
+    }
+    reportRowGone();
+    return false;
+}
+
+void TableModel::reportRowGone() {
+    emit failed(m_rowGoneText);
+    // Not from inside the view's own handling of the click that got here.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_table || !m_table->isOpen())
+                return;
+            try {
+                m_table->refresh();
+            } catch (const DbError& e) {
+                emit failed(e.message());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TableModel::refreshIfChanged() {
+    if (!m_table || !m_table->isOpen() || !m_table->changedElsewhere())
+        return;
+    try {
+        m_table->refresh();
+    } catch (const DbError& e) {
+        emit failed(e.message());
+    }
 }
 
 } // namespace korvex::store

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <vector>
 
 class QItemSelectionModel;
 
@@ -32,8 +33,10 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
     bool isEditable() const { return m_editable; }
 
-    // Keeps the handle's cursor and the selection model's current row in step.
-    void followSelection(QItemSelectionModel* selection);
+    // Keeps the handle's cursor and the selection model's current row in step. After a move
+    // asked for by the view, the rows are read afresh when another user changed the table,
+    // unless refreshAfterMove is false (a view whose selection of several lines must stay).
+    void followSelection(QItemSelectionModel* selection, bool refreshAfterMove = true);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -45,6 +48,21 @@ public:
 
     // Row of the handle's current row, -1 when there is none.
     int currentRow() const;
+
+    // A line stands for the row it showed, even after other users added or deleted rows
+    // before it: the bookmark of the row shown on line `row` (read now for a line not shown
+    // yet), 0 when there is none.
+    Table::Bookmark shownRow(int row) const;
+    // Makes the row shown on line `row` current. A row deleted meanwhile is reported through
+    // failed() with rowGoneText(), the rows are read afresh, and false is returned.
+    bool goToShownRow(int row);
+    // The message for a row another user deleted.
+    void setRowGoneText(const QString& text) { m_rowGoneText = text; }
+    QString rowGoneText() const { return m_rowGoneText; }
+    // Reports a row that has gone as goToShownRow() does.
+    void reportRowGone();
+    // Reads the rows afresh when another user changed the table since they were read.
+    void refreshIfChanged();
 
 signals:
     // A move or an edit asked for by the view failed; message is the store's text.
@@ -63,6 +81,9 @@ private:
     QPointer<QItemSelectionModel> m_selection;
     bool m_editable = false;
     bool m_syncing = false;
+    bool m_refreshAfterMove = true;
+    mutable std::vector<Table::Bookmark> m_shown; // per line, once shown
+    QString m_rowGoneText = QStringLiteral("This row was deleted by another user.");
 };
 
 } // namespace korvex::store

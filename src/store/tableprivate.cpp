@@ -233,6 +233,13 @@ void TablePrivate::reposition(qint64 rowid, int oldPosition) {
     moveToPosition(std::clamp(oldPosition, 0, n - 1));
 }
 
+qint64 TablePrivate::dataVersion() const {
+    if (memory() || !db)
+        return 0;
+    sql::Statement st(db, QStringLiteral("PRAGMA data_version"), ctx("Reading"));
+    return st.step() ? st.int64(0) : 0;
+}
+
 void TablePrivate::reachedEnd(bool last) {
     if (!last) {       // the current row is the first
         if (pos > 0) { // rows before it were deleted by another user since it was counted

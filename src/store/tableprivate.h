@@ -52,6 +52,7 @@ public:
     bool fileReadOnly = false;
     QString openDat;        // the file an open file table was opened from
     bool walMarked = false; // the file asks for SQLite's WAL journal, which a write ends
+    qint64 seenVersion = 0; // SQLite's data version when the rows were last read afresh
     bool locked = false;
     bool ownsLockTxn = false;
     int orderIndex = -1;
@@ -163,6 +164,11 @@ public:
     void reposition(qint64 rowid, int oldPosition);
     // A walk that reached an end learns the true count and position from it.
     void reachedEnd(bool last);
+    // SQLite's count of commits by other connections to the open file; 0 for memory tables.
+    qint64 dataVersion() const;
+    // Makes peek cover position p, reading its window when needed; false when there is no
+    // row there.
+    bool peekAt(int p) const;
 
     // --- fields ---
     // Stores a field's new value, already in its stored form, into the pending change.

@@ -314,13 +314,29 @@ QVariant Table::valueAt(int recNo, int fieldIndex) const {
         if (row >= 0 && row < d->rows.size() && d->rows.has(fieldIndex))
             return values::decode(type, d->rows.cell(row, fieldIndex));
     }
-    if (!d->peek.covers(p)) {
-        const int start = p / WindowRows * WindowRows;
-        d->order.readFrom(start, WindowRows, d->peek, d->order.allFields());
-        if (!d->peek.covers(p))
-            return QVariant();
-    }
+    if (!d->peekAt(p))
+        return QVariant();
     return values::decode(type, d->peek.cell(p - d->peek.start(), fieldIndex));
+}
+
+Table::Bookmark Table::bookmarkAt(int recNo) const {
+    if (!d->open || recNo < 1)
+        return 0;
+    const int p = recNo - 1;
+    if (d->cur >= 0) {
+        const int row = d->cur + (p - d->position());
+        if (row >= 0 && row < d->rows.size())
+            return d->rows.rowid(row);
+    }
+    return d->peekAt(p) ? d->peek.rowid(p - d->peek.start()) : 0;
+}
+
+bool TablePrivate::peekAt(int p) const {
+    if (!peek.covers(p)) {
+        const int start = p / WindowRows * WindowRows;
+        order.readFrom(start, WindowRows, peek, order.allFields());
+    }
+    return peek.covers(p);
 }
 
 } // namespace korvex::store

@@ -99,6 +99,15 @@ TEST_F(EditorTest, TemplistIsRefusedTemplistInLowerCaseIsNot) {
     EXPECT_EQ(rowsOfFile(listPath(QStringLiteral("templist.DAT"))), (QStringList{"1:a"}));
 }
 
+TEST_F(EditorTest, SaveAsWithoutANameBeforeTheExtensionAsksForOne) {
+    newListWith({"a"});
+    saveAs(listPath(QStringLiteral(".DAT")));
+    EXPECT_EQ(dialogs.last(Kind::Information),
+              QStringLiteral("The list needs a name before \".DAT\". The list was not saved."));
+    EXPECT_FALSE(QFile::exists(listPath(QStringLiteral(".DAT"))));
+    EXPECT_EQ(editor->listState(), State::NewList);
+}
+
 TEST_F(EditorTest, SaveAsPumpsMakesTheFileAndTheScratchListKeepsItsRows) {
     newListWith({"a", "b"});
     list.first();

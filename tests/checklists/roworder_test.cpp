@@ -2,6 +2,7 @@
 #include "listfixture.h"
 
 #include <QRandomGenerator>
+#include <limits>
 #include <memory>
 
 namespace korvex::test {
@@ -109,6 +110,41 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{{1, 2, 3}, 3, {"1:r1", "2:r2", "3:new", "4:r3"}},
         // gaps stay where they are
         InsertCase{{1, 3, 6}, 2, {"1:r1", "3:new", "4:r3", "7:r6"}}));
+
+// A list written elsewhere whose Keys reach the largest number: a row in front of such a row
+// is refused and nothing moves; where the numbers fit it goes in as usual.
+TEST_F(RowOrderTest, AKeyThatWouldPassTheLargestNumberIsRefused) {
+    const int top = std::numeric_limits<int>::max();
+    const struct {
+        QList<int> keys;
+        int cursor;
+        bool refused;
+    } cases[] = {
+        {{1, 2, top}, 3, true},
+        {{1, 2, top}, 1, true},
+        {{1, 2, top - 1}, 3, false},
+    };
+    for (const auto& c : cases) {
+        openFileList();
+        list.emptyTable();
+        seed(c.keys);
+        const QStringList before = rowsOf(list);
+        list.setRecNo(c.cursor);
+        const int at = list.recNo();
+        try {
+            addRow(QStringLiteral("new"));
+            EXPECT_FALSE(c.refused) << c.cursor;
+            EXPECT_EQ(rowsOf(list).size(), before.size() + 1);
+        } catch (const store::DbError& e) {
+            EXPECT_TRUE(c.refused) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().contains("largest number")) << qPrintable(e.message());
+            EXPECT_EQ(rowsOf(list), before);
+            EXPECT_EQ(list.recNo(), at);
+            EXPECT_EQ(list.state(), Table::State::Browse);
+        }
+        list.close();
+    }
+}
 
 TEST_F(RowOrderTest, MoveUpAndDownSkipAGap) {
     openFileList();

@@ -1,4 +1,5 @@
 #include "checklists/listeditor.h"
+#include "checklists/listfields.h"
 #include "checklists/sourcelist.h"
 #include "listfixture.h"
 #include "scripteddialogs.h"
@@ -48,7 +49,8 @@ protected:
             rows << QStringLiteral("%1:%2:%3")
                         .arg(list.integer(f::Key))
                         .arg(list.text(f::Object), list.text(f::Check));
-        list.setRecNo(at);
+        if (at > 0)
+            list.setRecNo(at);
         return rows;
     }
 
@@ -94,6 +96,38 @@ TEST_F(SourceListTest, ALongCheckIsCopiedWhole) {
     sources.copyCurrent();
     list.first();
     EXPECT_EQ(list.text(f::Check), check);
+}
+
+// A Check longer than the list's field holds cannot be copied: nothing is added.
+TEST_F(SourceListTest, ACopyThatFailsAddsNothing) {
+    const QString tooLong = QString(300, QLatin1Char('x'));
+    store::TableDefs wide = store::layouts::sourceList();
+    wide.fields[wide.fieldIndex(f::Check)].size = 300000;
+    for (const QString& check : {tooLong, QString(200000, QLatin1Char('y'))}) {
+        const QString name = QStringLiteral("Wide%1.DAT").arg(check.size());
+        pickSource(makeSource(name, {check}, wide));
+        editor.newList();
+        sources.copyCurrent();
+        EXPECT_EQ(listRows(), QStringList()) << check.size();
+        EXPECT_TRUE(dialogs.last(Kind::Error).contains("Check")) << check.size();
+        sources.exit();
+    }
+}
+
+// The row under the cursor was deleted by another instance: said, and nothing is copied.
+TEST_F(SourceListTest, ARowDeletedElsewhereIsNotCopied) {
+    const QString path = makeSource(QStringLiteral("Shared.DAT"), {"s1", "s2"});
+    pickSource(path);
+    editor.newList();
+    Table other;
+    other.setTableName(path);
+    other.open();
+    other.remove(); // s1, where the source list's cursor stands
+    sources.copyCurrent();
+    EXPECT_EQ(dialogs.last(Kind::Error), checklists::ItemGone);
+    EXPECT_EQ(listRows(), QStringList());
+    sources.copyCurrent(); // read afresh: s2 now
+    EXPECT_EQ(listRows(), QStringList{"1::s2"});
 }
 
 TEST_F(SourceListTest, NoListOpenWithoutAListAndAfterACancelledOpen) {

@@ -1,10 +1,12 @@
-// SIGKILL at random points of a writing instance: event saves, deletes, checklist Save as and
-// row moves, 25 points each. After each kill every table opens and passes SQLite's integrity
-// check, every operation that the worker's log says returned is stored, and the operation in
-// flight is stored whole or not at all. The seed is printed; KORVEX_KILL_SEED=n replays a run.
+// SIGKILL at random points of a writing instance: event saves, deletes, checklist Save as (to
+// new names, and onto an existing list) and row moves, 25 points each. After each kill every table
+// opens and passes SQLite's integrity check, every operation that the worker's log says returned is
+// stored, and the operation in flight is stored whole or not at all. The seed is printed;
+// KORVEX_KILL_SEED=n replays a run.
 
 #include "hardeningfixture.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
 #include <functional>
@@ -23,7 +25,7 @@ unsigned baseSeed() {
     return env.isEmpty() ? 20120612u : env.toUInt();
 }
 
-enum class Kind { Series, Deletes, SaveAs, Moves };
+enum class Kind { Series, Deletes, SaveAs, Moves, Replace };
 struct KillCase {
     const char* name;
     Kind kind;
@@ -48,11 +50,11 @@ int indexIn(const QString& name) {
 class KillPoints : public AppFolderFixture, public ::testing::WithParamInterface<KillCase> {
 protected:
     // Starts a worker, kills it at a random moment after it is ready and returns its log.
-    QStringList killAtRandom(const QStringList& args) {
+    QStringList killAtRandom(const QStringList& args, unsigned longestWaitUs = LongestWaitUs) {
         auto process = worker(args);
         const QString ready = process->readLine();
         EXPECT_EQ(ready, "READY") << qPrintable(args.join(' '));
-        QThread::usleep(random() % LongestWaitUs);
+        QThread::usleep(random() % longestWaitUs);
         const bool ended = process->ended(0);
         process->kill();
         QStringList log = restOf(*process);
@@ -179,6 +181,58 @@ protected:
         return whole;
     }
 
+    // A fresh old list at Target.DAT; its rows.
+    QStringList makeTarget(const QStringList& oldObjects) {
+        const QString target = listPath("Target.DAT");
+        store::Table previous;
+        previous.setTableName(target);
+        if (previous.exists())
+            previous.deleteTable();
+        makeList(target, oldObjects);
+        return rowsOfFile(target);
+    }
+
+    // How long a Save as onto the list takes here, from READY to its end, and a quarter more:
+    // the kills fall all over it, the moment the new list takes the old one's place included.
+    unsigned replaceSpanUs(const QStringList& oldObjects) {
+        makeTarget(oldObjects);
+        auto process =
+            worker({"replace", folders.databases, listPath("Big.DAT"), listPath("Target.DAT")});
+        EXPECT_EQ(process->readLine(), "READY");
+        QElapsedTimer timer;
+        timer.start();
+        restOf(*process);
+        return unsigned(timer.nsecsElapsed() / 1000 * 5 / 4) + 1;
+    }
+
+    // Save as onto an existing list: afterwards it is the old list or the new one, whole.
+    bool replacePoint(const QStringList& oldObjects, const QStringList& newRows, unsigned spanUs) {
+        const QString target = listPath("Target.DAT");
+        const QStringList oldRows = makeTarget(oldObjects);
+        bool saved = false;
+        for (const QString& line :
+             killAtRandom({"replace", folders.databases, listPath("Big.DAT"), target}, spanUs))
+            saved = saved || line.startsWith(QLatin1String("SAVEDAS "));
+        bool whole = tablesWhole();
+        QStringList got;
+        try {
+            got = rowsOfFile(target);
+        } catch (const store::DbError& e) {
+            ADD_FAILURE() << qPrintable(e.message());
+        }
+        if (got == newRows) {
+            ++tally.inFlightDone;
+        } else if (got == oldRows && !saved) {
+            ++tally.inFlightNone;
+        } else {
+            ADD_FAILURE() << "the list holds " << got.size() << " rows, neither the old "
+                          << oldRows.size() << " nor the new " << newRows.size();
+            tally.lost += std::max(0, int(oldRows.size() - got.size()));
+            whole = false;
+        }
+        return whole;
+    }
+
     bool movesPoint(QString& order) {
         const QString list = listPath("Moves.DAT");
         for (const QString& line :
@@ -238,6 +292,18 @@ TEST_P(KillPoints, EveryReturnedOperationSurvivesAndNoneIsHalfStored) {
         makeList(listPath("Base.DAT"), baseObjects);
     if (GetParam().kind == Kind::Moves)
         makeList(listPath("Moves.DAT"), objects);
+    QStringList bigObjects;
+    if (GetParam().kind == Kind::Replace) {
+        for (int i = 1; i <= 3000; ++i)
+            bigObjects.append(QStringLiteral("Emergency light %1").arg(i));
+        makeList(listPath("Big.DAT"), bigObjects);
+    }
+    const QStringList bigRows =
+        GetParam().kind == Kind::Replace ? rowsOfFile(listPath("Big.DAT")) : QStringList();
+    const unsigned spanUs =
+        GetParam().kind == Kind::Replace ? replaceSpanUs(objects.mid(0, 12)) : 0;
+    if (GetParam().kind == Kind::Replace)
+        std::printf("kill points of Save as onto a list: over %u us\n", spanUs);
     const QStringList baseRows =
         GetParam().kind == Kind::SaveAs ? rowsOfFile(listPath("Base.DAT")) : QStringList();
 
@@ -252,6 +318,9 @@ TEST_P(KillPoints, EveryReturnedOperationSurvivesAndNoneIsHalfStored) {
             break;
         case Kind::SaveAs:
             whole = saveAsPoint(point, baseRows);
+            break;
+        case Kind::Replace:
+            whole = replacePoint(objects.mid(0, 12), bigRows, spanUs);
             break;
         case Kind::Moves:
             whole = movesPoint(order);
@@ -271,6 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KillPoints,
                          ::testing::Values(KillCase{"event saves", Kind::Series, "EventSaves"},
                                            KillCase{"deletes", Kind::Deletes, "Deletes"},
                                            KillCase{"Save as", Kind::SaveAs, "SaveAs"},
+                                           KillCase{"Save as onto a list", Kind::Replace,
+                                                    "SaveAsOntoAList"},
                                            KillCase{"row moves", Kind::Moves, "RowMoves"}),
                          [](const auto& c) { return std::string(c.param.id); });
 

@@ -8,6 +8,8 @@
 //                                                     time ("ONE event date"), then "END"
 //   hardening_worker saveas DATABASES LIST PREFIX     opens LIST, Save as PREFIX0.DAT, ... in
 //                                                     its folder, "SAVEDAS path" until killed
+//   hardening_worker replace DATABASES LIST TARGET    opens LIST, Save as onto the existing
+//                                                     TARGET once, "SAVEDAS TARGET", "END"
 //   hardening_worker moves DATABASES LIST SEED        opens LIST, moves random rows up or down,
 //                                                     "MOVED objects in Key order" until killed
 //   hardening_worker fullsave DATABASES LIMIT EVENT REPS
@@ -151,6 +153,26 @@ int saveAs(const QStringList& a) {
         }
         say(QStringLiteral("SAVEDAS ") + path);
     }
+}
+
+int replace(const QStringList& a) {
+    Editor e(a.value(1), a.value(2));
+    if (e.editor.listState() != checklists::ListEditor::ListState::FileList) {
+        say(QStringLiteral("ERROR open ") +
+            e.doubles.dialogs.last(test::ScriptedDialogs::Kind::Information));
+        return 1;
+    }
+    say(QStringLiteral("READY"));
+    e.doubles.dialogs.fileAnswers.enqueue(a.value(3));
+    e.editor.saveAs();
+    const QString error = e.newError();
+    if (!error.isEmpty()) {
+        say(QStringLiteral("ERROR ") + error);
+        return 1;
+    }
+    say(QStringLiteral("SAVEDAS ") + a.value(3));
+    say(QStringLiteral("END"));
+    return 0;
 }
 
 int moves(const QStringList& a) {
@@ -323,6 +345,8 @@ int run(const QStringList& a) {
         return deletes(a);
     if (mode == QLatin1String("saveas"))
         return saveAs(a);
+    if (mode == QLatin1String("replace"))
+        return replace(a);
     if (mode == QLatin1String("moves"))
         return moves(a);
     if (mode == QLatin1String("fullsave"))

@@ -5,6 +5,8 @@
 #include "helperprocess.h"
 #include "integrity.h"
 
+#include <QFile>
+
 using namespace korvex::store;
 using korvex::test::HelperProcess;
 using korvex::test::integrityCheck;
@@ -32,6 +34,32 @@ TEST_F(ScheduleFolder, KilledDuringPostsKeepsEveryReturnedPost) {
     for (t.first(); !t.eof(); t.next())
         EXPECT_EQ(t.integer("Duration"), expected++);
     addOccurrence(t, "After", QDate(2024, 1, 1)); // and takes new rows
+}
+
+// The next open of any table in the folder clears journals no program uses: one that a live
+// writer holds stays, one that a killed writer left is rolled back into its table and goes.
+TEST_F(ScheduleFolder, AKilledWritersJournalIsRolledBackALiveWritersStays) {
+    const QString journal = folder.path() + "/Schedule.DAT-journal";
+    createTableIfMissing(folder.path(), "Other", layouts::schedule());
+    const auto openOther = [&] {
+        Table other;
+        other.setDatabaseName(folder.path());
+        other.setTableName("Other");
+        other.open();
+    };
+    HelperProcess writer({"lock", folder.path(), tables::Schedule, "-1"});
+    ASSERT_EQ(writer.readLine(), "LOCKED");
+    ASSERT_TRUE(QFile::exists(journal));
+    openOther();
+    EXPECT_TRUE(QFile::exists(journal)) << "the journal of a live writer was removed";
+    writer.kill();
+    ASSERT_TRUE(QFile::exists(journal));
+    openOther();
+    EXPECT_FALSE(QFile::exists(journal));
+    Table t;
+    openSchedule(t, QString());
+    EXPECT_EQ(integrityCheck(t.filePath()), "ok");
+    EXPECT_EQ(t.recordCount(), 0); // the unfinished row is gone
 }
 
 TEST_F(ScheduleFolder, KilledDuringLockedCopyLeavesTargetEmpty) {

@@ -5,6 +5,7 @@
 #include "store/tablemodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 
 using namespace korvex::store;
@@ -92,6 +93,62 @@ TEST_F(Model, EditableModelPostsOnMove) {
     EXPECT_EQ(table.state(), Table::State::Edit);
     table.first();
     EXPECT_EQ(model.index(1, 2).data().toInt(), 9);
+}
+
+// Another instance (here another handle: its own connection) changes the table while the
+// lines are on the screen: a line still reaches the row it showed.
+TEST_F(Model, ALineReachesTheRowItShowedWhateverOthersChanged) {
+    QStringList failures;
+    QObject::connect(&model, &TableModel::failed,
+                     [&](const QString& message) { failures.append(message); });
+    model.setRowGoneText("gone");
+    addOccurrence(table, "Zed", QDate(2024, 7, 1));
+    const auto show = [&] { // what painting the grid reads
+        QStringList lines;
+        for (int r = 0; r < model.rowCount(); ++r)
+            lines << model.index(r, 0).data().toString();
+        return lines;
+    };
+    ASSERT_EQ(show(), QStringList({"Alarm", "Pumps", "Zed"}));
+    Table other;
+    openSchedule(other);
+    EXPECT_FALSE(table.changedElsewhere());
+    addOccurrence(other, "Aaa", QDate(2006, 1, 1));
+    addOccurrence(other, "Aab", QDate(2006, 1, 1));
+    EXPECT_TRUE(table.changedElsewhere());
+    for (const auto& [line, event] : {std::pair{2, "Zed"}, {0, "Alarm"}, {1, "Pumps"}}) {
+        EXPECT_TRUE(model.goToShownRow(line));
+        EXPECT_EQ(table.text("Event"), event);
+    }
+    // Rows deleted around the shown ones, and one of them.
+    ASSERT_TRUE(other.locate("Event", "Alarm"));
+    other.remove();
+    ASSERT_TRUE(other.locate("Event", "Aaa"));
+    other.remove();
+    EXPECT_TRUE(model.goToShownRow(2));
+    EXPECT_EQ(table.text("Event"), "Zed");
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_FALSE(model.goToShownRow(0)); // Alarm is gone
+    EXPECT_EQ(failures, QStringList({"gone"}));
+    EXPECT_EQ(table.text("Event"), "Zed"); // nothing else was made current
+    QCoreApplication::processEvents();     // the grid is read afresh
+    EXPECT_EQ(show(), QStringList({"Aab", "Pumps", "Zed"}));
+    EXPECT_FALSE(table.changedElsewhere());
+}
+
+TEST_F(Model, RefreshesOnlyWhenAnotherHandleChangedTheTable) {
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    addOccurrence(table, "Own", QDate(2024, 8, 1)); // this handle's own change
+    const int before = resets;
+    model.refreshIfChanged();
+    EXPECT_EQ(resets, before);
+    Table other;
+    openSchedule(other);
+    addOccurrence(other, "Other", QDate(2024, 8, 1));
+    model.refreshIfChanged();
+    EXPECT_GT(resets, before);
+    EXPECT_EQ(model.rowCount(), 4);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_P(ReadOnlyList, MadeReadOnlyWhileOpenEveryChangeIsRefused) {
     makeReadOnly();
 
     typeText(QStringLiteral("typed"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     expectRefused("typing");
 
     for (const char* button : {"ButtonUp", "ButtonDown", "nbInsert", "nbEdit", "nbDelete"}) {

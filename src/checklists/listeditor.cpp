@@ -175,7 +175,8 @@ void ListEditor::runSaveAs() {
     request.folder = m_folders.standardLists;
     request.fileName = isScratch() ? NoNameFile : m_list.tableName();
     request.filter = qtFileFilter(Filter);
-    const QString chosen = withDatExtension(m_dialogs.saveFile(request));
+    request.finalName = finalListPath;
+    const QString chosen = finalListPath(m_dialogs.saveFile(request));
     if (chosen.isEmpty()) {
         m_edited = false;
         return;

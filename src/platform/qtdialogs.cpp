@@ -3,11 +3,58 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace korvex::platform {
 
 namespace {
+// The save dialog asks about replacing a file once the name is final, so the question is
+// about the file that would really be replaced; No returns to the dialog.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(const FileRequest& request, const QString& start)
+        : QFileDialog(QApplication::activeWindow(), request.title, start, request.filter),
+          m_finalName(request.finalName) {
+        setObjectName(QStringLiteral("SaveDialog"));
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite);
+    }
+
+    QString chosen() const { return m_chosen; }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.isEmpty())
+            return;
+        if (QFileInfo(files.first()).isDir()) {
+            QFileDialog::accept(); // opens the folder
+            return;
+        }
+        const QString name = m_finalName ? m_finalName(files.first()) : files.first();
+        if (QFileInfo::exists(name) && !replaceConfirmed(name))
+            return;
+        m_chosen = name;
+        QFileDialog::accept();
+    }
+
+private:
+    bool replaceConfirmed(const QString& name) {
+        QMessageBox mb(QMessageBox::Warning, windowTitle(),
+                       tr("%1 already exists.\nDo you want to replace it?")
+                           .arg(QDir::toNativeSeparators(name)),
+                       QMessageBox::Yes | QMessageBox::No, this);
+        mb.setObjectName(QStringLiteral("ReplaceQuestion"));
+        mb.setDefaultButton(QMessageBox::No);
+        return mb.exec() == QMessageBox::Yes;
+    }
+
+    std::function<QString(const QString&)> m_finalName;
+    QString m_chosen;
+};
+
 void box(QMessageBox::Icon icon, const QString& text) {
     QMessageBox mb(icon, QApplication::applicationName(), text, QMessageBox::Ok,
                    QApplication::activeWindow());
@@ -43,8 +90,8 @@ QString QtDialogs::openFile(const FileRequest& request) {
 QString QtDialogs::saveFile(const FileRequest& request) {
     const QString start =
         request.fileName.isEmpty() ? request.folder : request.folder + '/' + request.fileName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, start,
-                                        request.filter);
+    SaveDialog dialog(request, start);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
 }
 
 } // namespace korvex::platform

@@ -66,6 +66,8 @@ QDate DbEdit::textToDate(const QString& text) {
     QDate d = QLocale().toDate(t, dateFormat());
     if (!d.isValid())
         d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) // the ISO order with the leading zeros left out: 2027-3-5
+        d = QDate::fromString(t, QStringLiteral("yyyy-M-d"));
     return d;
 }
 

@@ -40,7 +40,8 @@ public:
     void reload();
 
     // Dates are shown in the locale's short format, widened to a four-digit year so that a
-    // shown date reads back as the same date. ISO dates (yyyy-MM-dd) are taken as well.
+    // shown date reads back as the same date. ISO dates (yyyy-MM-dd, also without the leading
+    // zeros) are taken as well.
     static QString dateFormat();
     static QString dateToText(const QDate& date);
     static QDate textToDate(const QString& text); // invalid QDate when the text is no date

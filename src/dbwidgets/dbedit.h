@@ -15,6 +15,8 @@ namespace korvex::dbwidgets {
 // the row at once (the row is put into edit mode first); the row itself is stored by whoever
 // posts it. Integer and date fields take only text that converts: other text stays in the
 // edit, is not stored, and is refused with a message when the edit is left or committed.
+// Escape puts back what the field held before the typing; Escape again drops the row's
+// unstored changes.
 class DbEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -51,10 +53,12 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void onTextEdited(const QString& text);
     void refuse();
+    void takeBack();
     void onFieldChanged(const QString& field);
     void fitToField();
     bool ensureEditing();

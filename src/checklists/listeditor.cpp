@@ -34,6 +34,8 @@ const QString SaveEdits = QStringLiteral("Save edits?\n\rSelect Save or Save as"
 const QString CannotReplace =
     QStringLiteral("%1 cannot be replaced: the file is read-only or opened by another user.\r\n"
                    "The list was not saved.");
+const QString CloseWithoutRow =
+    QStringLiteral("The row being typed cannot be stored.\r\nClose without storing it?");
 const QString NewListLabel = QStringLiteral("(New list)");
 const QString NoNameFile = QStringLiteral("NoName.DAT");
 const QString Filter = QStringLiteral("Checklists|*.DAT");
@@ -179,7 +181,8 @@ void ListEditor::runSaveAs() {
     request.folder = m_folders.standardLists;
     request.fileName = isScratch() ? NoNameFile : m_list.tableName();
     request.filter = qtFileFilter(Filter);
-    const QString chosen = withDatExtension(m_dialogs.saveFile(request));
+    request.finalName = finalListPath;
+    const QString chosen = finalListPath(m_dialogs.saveFile(request));
     if (chosen.isEmpty()) {
         m_edited = false;
         return;
@@ -334,10 +337,23 @@ bool ListEditor::closeRequested() {
             runSaveAs();
         if (m_edited && m_dialogs.confirm(SaveEdits))
             return; // stays open, so the user can choose Save or Save as
-        postPending();
-        close = true;
+        close = storeOrDropPending();
     });
     return close;
+}
+
+// The row being typed is stored; when it cannot be, the user hears why and may drop it.
+bool ListEditor::storeOrDropPending() {
+    try {
+        postPending();
+        return true;
+    } catch (const DbError& e) {
+        m_dialogs.error(e.message());
+    }
+    if (!m_dialogs.confirm(CloseWithoutRow))
+        return false;
+    m_list.cancel();
+    return true;
 }
 
 void ListEditor::navigatorClick(NavigatorButton button) {

@@ -59,6 +59,7 @@ private:
     void runSave();
     bool isScratch() const;
     void postPending();
+    bool storeOrDropPending();
     bool sameFileAsList(const QString& path) const;
     bool replaceRefused(const QString& path);
     void copyInto(const QString& path);

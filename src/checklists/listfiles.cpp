@@ -1,5 +1,8 @@
 #include "checklists/listfiles.h"
 
+#include "store/files.h"
+
+#include <QFileInfo>
 #include <QStringList>
 
 namespace korvex::checklists {
@@ -23,6 +26,13 @@ QString withDatExtension(const QString& path) {
     if (path.isEmpty() || path.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive))
         return path;
     return path + QStringLiteral(".DAT");
+}
+
+QString finalListPath(const QString& typed) {
+    if (typed.isEmpty())
+        return typed;
+    const QFileInfo file(withDatExtension(typed));
+    return store::resolveFile(file.absolutePath(), file.fileName());
 }
 
 } // namespace korvex::checklists

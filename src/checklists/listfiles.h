@@ -13,4 +13,9 @@ QString qtFileFilter(const QString& filter);
 // added when the name does not end with ".DAT" (in any letter case).
 QString withDatExtension(const QString& path);
 
+// The file a checklist saved under a typed name goes to: ".DAT" added, and an existing file
+// whose name differs only in letter case taken for it, as the table files are found. Empty
+// stays empty.
+QString finalListPath(const QString& typed);
+
 } // namespace korvex::checklists

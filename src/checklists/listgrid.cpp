@@ -4,25 +4,38 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace korvex::checklists {
 
 namespace {
 
-// Cell editors take no more characters than the field holds, and Escape, like every other
-// way out of a cell, keeps what was typed.
+bool editing(const store::Table& t) {
+    return t.state() == store::Table::State::Edit || t.state() == store::Table::State::Insert;
+}
+
+// Cell editors take no more characters than the field holds; the keys that move, store or
+// take back go to the grid, which decides what becomes of the typing.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellDelegate(ListGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     bool eventFilter(QObject* object, QEvent* event) override {
-        auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+            case Qt::Key_Escape:
+            case Qt::Key_Enter:
+            case Qt::Key_Return:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                if (m_grid->gridKey(key))
+                    return true;
+                break;
+            default:
+                break;
+            }
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -40,6 +53,9 @@ public:
         }
         return editor;
     }
+
+private:
+    ListGrid* m_grid;
 };
 
 } // namespace
@@ -50,6 +66,13 @@ ListGrid::ListGrid(QWidget* parent) : DbGrid(parent) {
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(true);
+}
+
+store::Table* ListGrid::openTable() const {
+    store::TableModel* model = tableModel();
+    store::Table* table = model ? model->table() : nullptr;
+    return table && table->isOpen() ? table : nullptr;
 }
 
 void ListGrid::finishCellEdit() {
@@ -61,28 +84,140 @@ void ListGrid::finishCellEdit() {
     }
 }
 
-void ListGrid::keyPressEvent(QKeyEvent* event) {
-    const store::TableModel* model = tableModel();
-    const bool open = model && model->table() && model->table()->isOpen();
-    if (open && event->modifiers() == Qt::NoModifier) {
-        if (event->key() == Qt::Key_Insert) {
-            addRow(Add::Insert);
-            return;
+bool ListGrid::storeRow() {
+    finishCellEdit();
+    store::Table* table = openTable();
+    if (!table || !editing(*table))
+        return true;
+    const int column = qMax(0, currentIndex().column());
+    try {
+        table->finishEdit();
+    } catch (const store::DbError& e) {
+        emit failed(e.message());
+        return false;
+    }
+    // The rows were read again: the cell the user stood on stays the current one.
+    const int row = tableModel()->currentRow();
+    if (row >= 0)
+        setCurrentIndex(model()->index(row, column));
+    return true;
+}
+
+// Another row is stored into first: the grid moves only once the rows stand still.
+void ListGrid::goTo(int row, int column) {
+    finishCellEdit();
+    if (row != currentIndex().row() && !storeRow())
+        return;
+    const QModelIndex target = model()->index(row, column);
+    if (target.isValid())
+        setCurrentIndex(target);
+}
+
+void ListGrid::revertCell() {
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void ListGrid::cancelRow() {
+    store::Table* table = openTable();
+    if (table && editing(*table))
+        table->cancel();
+}
+
+bool ListGrid::gridKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const QModelIndex at = currentIndex();
+    const int rows = model() ? model()->rowCount() : 0;
+    const int lastColumn = model() ? model()->columnCount() - 1 : -1;
+    const bool editorOpen = state() == QAbstractItemView::EditingState;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (mods != Qt::NoModifier)
+            return false;
+        if (editorOpen)
+            revertCell();
+        else
+            cancelRow();
+        return true;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (mods != Qt::NoModifier)
+            return false;
+        storeRow();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        if (!at.isValid()) {
+            finishCellEdit();
+            return true;
         }
-        const int rows = model->rowCount();
-        if (event->key() == Qt::Key_Down && (rows == 0 || currentIndex().row() == rows - 1)) {
+        const bool back = event->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        if (!back && at.column() < lastColumn)
+            goTo(at.row(), at.column() + 1);
+        else if (!back && at.row() + 1 < rows)
+            goTo(at.row() + 1, 0);
+        else if (back && at.column() > 0)
+            goTo(at.row(), at.column() - 1);
+        else if (back && at.row() > 0)
+            goTo(at.row() - 1, lastColumn);
+        else
+            finishCellEdit();
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (mods != Qt::NoModifier)
+            return false;
+        if (event->key() == Qt::Key_Down && openTable() && (rows == 0 || at.row() == rows - 1)) {
             addRow(Add::Append);
-            return;
+            return true;
         }
+        if (!at.isValid())
+            return false;
+        const CursorAction action = event->key() == Qt::Key_Up       ? MoveUp
+                                    : event->key() == Qt::Key_Down   ? MoveDown
+                                    : event->key() == Qt::Key_PageUp ? MovePageUp
+                                                                     : MovePageDown;
+        const QModelIndex target = moveCursor(action, mods);
+        if (target.isValid())
+            goTo(target.row(), at.column());
+        else
+            finishCellEdit();
+        return true;
+    }
+    case Qt::Key_Insert:
+        if (mods != Qt::NoModifier || !openTable())
+            return false;
+        addRow(Add::Insert);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ListGrid::keyPressEvent(QKeyEvent* event) {
+    if (gridKey(event)) {
+        event->accept();
+        return;
     }
     DbGrid::keyPressEvent(event);
 }
 
-// The new row stands where the row order puts it and becomes the current row.
+void ListGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && currentIndex().isValid() && at.row() != currentIndex().row() && !storeRow())
+        return; // the row could not be stored: the grid stays on it
+    DbGrid::mousePressEvent(event);
+}
+
+// The new row stands where the row order puts it and becomes the current row, to be filled in
+// from its first cell.
 void ListGrid::addRow(Add how) {
-    finishCellEdit();
+    if (!storeRow())
+        return;
     store::Table* table = tableModel()->table();
-    const int column = qMax(0, currentIndex().column());
     try {
         if (how == Add::Insert)
             table->insert();
@@ -94,7 +229,7 @@ void ListGrid::addRow(Add how) {
     }
     const int row = tableModel()->currentRow();
     if (row >= 0)
-        setCurrentIndex(model()->index(row, column));
+        setCurrentIndex(model()->index(row, 0));
 }
 
 } // namespace korvex::checklists

@@ -2,12 +2,20 @@
 
 #include "dbwidgets/dbgrid.h"
 
+#include <QAbstractItemDelegate>
+
 namespace korvex::checklists {
 
 // The grid of the list under construction: its cells are typed into in place, and its own
 // ways of adding a row (the Insert key, and the down arrow on the last row or in an empty
-// list) add the row to the table, where the row order numbers it. What was typed into a cell
-// reaches the row when the cell is left; finishCellEdit() makes it reach it now.
+// list) add the row to the table, where the row order numbers it.
+//
+// Typing as in any grid: a key opens the current cell with that key in it; Tab and Shift+Tab
+// go across the cells; leaving the row (Up, Down, Tab past the last cell, a click on another
+// row) and Enter store the row. Escape in an open cell puts back what the cell held; Escape
+// again drops the row's unstored changes. Every other way out keeps what was typed.
+// The row is stored before the grid moves, so the current cell never goes missing while the
+// rows are read again.
 class ListGrid : public dbwidgets::DbGrid {
     Q_OBJECT
 public:
@@ -15,17 +23,28 @@ public:
 
     // Hands the text of an open cell editor to the row and closes the editor.
     void finishCellEdit();
+    // Stores the row being typed; false when it could not be stored (reported by failed()).
+    bool storeRow();
+    // A key for the grid, from the grid itself or from an open cell: true when it was used.
+    bool gridKey(QKeyEvent* event);
 
 signals:
-    // Adding a row failed; message is the table engine's text.
+    // Adding or storing a row failed; message is the table engine's text.
     void failed(const QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // Letters never search the rows: they are typed into the cell.
+    void keyboardSearch(const QString&) override {}
 
 private:
     enum class Add { Insert, Append };
     void addRow(Add how);
+    void goTo(int row, int column);
+    void revertCell();
+    void cancelRow();
+    store::Table* openTable() const;
 };
 
 } // namespace korvex::checklists

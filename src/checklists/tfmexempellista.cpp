@@ -88,6 +88,9 @@ TfmExempellista::~TfmExempellista() {
 
 void TfmExempellista::showFor(store::Table* list) {
     m_source->setTarget(list);
+    // A window shown anew asks at its activation, whatever a dialog of its last showing did
+    // to the activations (a failed open's message box can leave one unaccounted for).
+    m_dialogTookActivation = false;
     show();
     raise();
     activateWindow();

@@ -12,6 +12,7 @@
 #include "report/reportheader.h"
 #include "store/table.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -159,14 +160,23 @@ void TfmLista::buildClient() {
     buttons->setSpacing(0);
     ButtonUp = makeButton(ButtonPanel, QStringLiteral("ButtonUp"), QStringLiteral("Move up"));
     ButtonUp->setArrowType(Qt::UpArrow);
-    ButtonUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     connect(ButtonUp, &QToolButton::clicked, this, &TfmLista::ButtonUpClick);
     ButtonDown = makeButton(ButtonPanel, QStringLiteral("ButtonDown"), QStringLiteral("Move down"));
     ButtonDown->setArrowType(Qt::DownArrow);
-    ButtonDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     connect(ButtonDown, &QToolButton::clicked, this, &TfmLista::ButtonDownClick);
     buttons->addWidget(ButtonUp);
     buttons->addWidget(ButtonDown);
+    // Ctrl+Up and Ctrl+Down move at every press: a button's own shortcut animates a click and
+    // swallows the presses that come while it shows.
+    const auto moveKey = [this](const char* name, QKeySequence keys, void (TfmLista::*handler)()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    moveKey("acMoveUp", QKeySequence(Qt::CTRL | Qt::Key_Up), &TfmLista::ButtonUpClick);
+    moveKey("acMoveDown", QKeySequence(Qt::CTRL | Qt::Key_Down), &TfmLista::ButtonDownClick);
     middle->addWidget(ButtonPanel);
 
     dsLista = new dbwidgets::DataSource(dbLista, this);

@@ -4,6 +4,7 @@
 #include "store/table.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLocale>
 
 namespace korvex::dbwidgets {
@@ -66,6 +67,8 @@ QDate DbEdit::textToDate(const QString& text) {
     QDate d = QLocale().toDate(t, dateFormat());
     if (!d.isValid())
         d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) // the ISO order with the leading zeros left out: 2027-3-5
+        d = QDate::fromString(t, QStringLiteral("yyyy-M-d"));
     return d;
 }
 
@@ -206,6 +209,39 @@ bool DbEdit::commit() {
     setFocus(Qt::OtherFocusReason);
     selectAll();
     return false;
+}
+
+void DbEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_table &&
+        m_table->isOpen()) {
+        takeBack();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// The field's typing first, then the whole row's unstored changes.
+void DbEdit::takeBack() {
+    const bool editing =
+        m_table->state() == Table::State::Edit || m_table->state() == Table::State::Insert;
+    try {
+        if (m_haveOriginal && (m_refused || m_table->value(m_field) != m_original)) {
+            if (m_table->value(m_field) != m_original) {
+                m_writing = true;
+                m_table->setValue(m_field, m_original);
+                m_writing = false;
+            }
+            reload();
+            return;
+        }
+        if (editing)
+            m_table->cancel();
+    } catch (const DbError& e) {
+        m_writing = false;
+        showError(e.message());
+    }
+    reload();
 }
 
 void DbEdit::showError(const QString& message) {

@@ -15,6 +15,8 @@ namespace korvex::dbwidgets {
 // the row at once (the row is put into edit mode first); the row itself is stored by whoever
 // posts it. Integer and date fields take only text that converts: other text stays in the
 // edit, is not stored, and is refused with a message when the edit is left or committed.
+// Escape puts back what the field held before the typing; Escape again drops the row's
+// unstored changes.
 class DbEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -40,7 +42,8 @@ public:
     void reload();
 
     // Dates are shown in the locale's short format, widened to a four-digit year so that a
-    // shown date reads back as the same date. ISO dates (yyyy-MM-dd) are taken as well.
+    // shown date reads back as the same date. ISO dates (yyyy-MM-dd, also without the leading
+    // zeros) are taken as well.
     static QString dateFormat();
     static QString dateToText(const QDate& date);
     static QDate textToDate(const QString& text); // invalid QDate when the text is no date
@@ -50,10 +53,12 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void onTextEdited(const QString& text);
     void refuse();
+    void takeBack();
     void onFieldChanged(const QString& field);
     void fitToField();
     bool ensureEditing();

@@ -1,5 +1,6 @@
 #include "planprint/tfmplanutskrift.h"
 
+#include "dbwidgets/datefield.h"
 #include "planprint/tfmgrafut.h"
 #include "planprint/tfmhandelseval.h"
 #include "planprint/tfmqrplanutskriftlista.h"
@@ -11,7 +12,6 @@
 #include "store/table.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,16 +40,10 @@ QGroupBox* radioGroup(const QString& title, const QString& name, const QStringLi
     return box;
 }
 
-QDateEdit* datePicker(const QString& name, QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
+dbwidgets::DateField* datePicker(const QString& name, platform::Dialogs& dialogs, QWidget* parent) {
+    auto* picker = new dbwidgets::DateField(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    // The short date format, with the whole year: a two-digit year could not be typed
-    // unambiguously.
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    picker->setDisplayFormat(format);
+    picker->setDialogs(&dialogs);
     return picker;
 }
 
@@ -85,11 +79,11 @@ void TfmPlanutskrift::FormCreate() {
     outer->addWidget(rgSatt);
 
     auto* dates = new QGridLayout;
-    dtpFrom = datePicker(QStringLiteral("dtpFrom"), this);
+    dtpFrom = datePicker(QStringLiteral("dtpFrom"), m_services.dialogs, this);
     lbFrom = new QLabel(QStringLiteral("From"), this);
     lbFrom->setObjectName(QStringLiteral("lbFrom"));
     lbFrom->setBuddy(dtpFrom);
-    dtpTom = datePicker(QStringLiteral("dtpTom"), this);
+    dtpTom = datePicker(QStringLiteral("dtpTom"), m_services.dialogs, this);
     lbTom = new QLabel(QStringLiteral("To"), this);
     lbTom->setObjectName(QStringLiteral("lbTom"));
     lbTom->setBuddy(dtpTom);
@@ -163,6 +157,9 @@ bool TfmPlanutskrift::buildWorkTable(const PrintChoice& choice) {
 }
 
 void TfmPlanutskrift::btnOKClick() {
+    // The range printed is the one shown and typed, or nothing is printed.
+    if (!dtpFrom->commit() || !dtpTom->commit())
+        return;
     const PrintChoice c = choice();
     const PrintOutput out = output();
     if (!buildWorkTable(c)) {

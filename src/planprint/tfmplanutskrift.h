@@ -8,11 +8,14 @@
 
 class QAction;
 class QButtonGroup;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QMenuBar;
 class QPushButton;
+
+namespace korvex::dbwidgets {
+class DateField;
+}
 
 namespace korvex::planprint {
 
@@ -62,9 +65,9 @@ private:
     QGroupBox* rgSatt = nullptr;
     QButtonGroup* m_output = nullptr;
     QLabel* lbFrom = nullptr;
-    QDateEdit* dtpFrom = nullptr;
+    dbwidgets::DateField* dtpFrom = nullptr;
     QLabel* lbTom = nullptr;
-    QDateEdit* dtpTom = nullptr;
+    dbwidgets::DateField* dtpTom = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnAvbryt = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace korvex::platform {
 
@@ -9,6 +10,9 @@ struct FileRequest {
     QString folder;   // where the dialog starts
     QString fileName; // proposed name (save)
     QString filter;   // e.g. "Tables (*.DAT *.dat)"
+    // Save: the name a typed name is really written as (its extension added, its letter case
+    // as the files are found). The dialog asks before replacing that file and returns it.
+    std::function<QString(const QString&)> finalName;
 };
 
 // The four kinds of message box and the two file dialogs. Windows and logic never call
@@ -21,7 +25,8 @@ public:
     virtual void error(const QString& text) = 0;              // error symbol, OK
     virtual bool confirm(const QString& text) = 0;            // question, Yes and No; true for Yes
     virtual QString openFile(const FileRequest& request) = 0; // empty when cancelled
-    virtual QString saveFile(const FileRequest& request) = 0; // empty when cancelled
+    // Empty when cancelled; else the final name, its replacement confirmed when it exists.
+    virtual QString saveFile(const FileRequest& request) = 0;
 };
 
 } // namespace korvex::platform

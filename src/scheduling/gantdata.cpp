@@ -22,6 +22,8 @@ using store::Table;
 namespace {
 const QString NotFound = QStringLiteral("Error in database search!\n\r(Error 1 in Shemal)");
 const QString TooFewData = QStringLiteral("Too few data. Data not saved!");
+const QString CloseWithoutStoring = QStringLiteral(
+    "The changes to this occurrence cannot be stored.\r\nClose without storing them?");
 const QString ConfirmDelete = QStringLiteral("Do you want to delete this event?");
 const QString ConfirmRepetition =
     QStringLiteral("This will create a repetition of this event.\r\nDo you want to continue?");
@@ -53,7 +55,13 @@ bool TfmSchemal::leavePanelRow() {
         leaveOccurrence(*m_schedule);
     } catch (const DbError& e) {
         showDbError(e.message());
-        return false;
+        // A window that can never store the change may still be closed, if the user says so.
+        if (!m_services.dialogs.confirm(CloseWithoutStoring))
+            return false;
+        try {
+            m_schedule->cancel();
+        } catch (const DbError&) {
+        }
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "chart/ganttchartwidget.h"
 #include "dbwidgets/datasource.h"
+#include "dbwidgets/datefield.h"
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/dbgrid.h"
 #include "dbwidgets/spinfield.h"
@@ -18,7 +19,6 @@
 #include "store/tablemodel.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -217,10 +217,9 @@ void TfmSchemal::buildEntryBand() {
         typePanel(tr("Duration"), QStringLiteral("pnlLangd"), QStringLiteral("lBoxLangd"),
                   {Day, Week, Month, Quarter, Year}, QStringLiteral("seLangd"), lBoxLangd, seLangd);
 
-    dtpDatum = new QDateEdit(c);
+    dtpDatum = new dbwidgets::DateField(c);
     dtpDatum->setObjectName(QStringLiteral("dtpDatum"));
-    dtpDatum->setCalendarPopup(true);
-    dtpDatum->setDisplayFormat(dbwidgets::DbEdit::dateFormat());
+    dtpDatum->setDialogs(&m_services.dialogs);
     dtpDatum->resize(120, dtpDatum->sizeHint().height());
     lbDatum = makeLabel(tr("First date"), QStringLiteral("lbDatum"), dtpDatum, c);
 

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAction;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +22,7 @@ class Table;
 class TableModel;
 } // namespace korvex::store
 namespace korvex::dbwidgets {
+class DateField;
 class DbGrid;
 class DbEdit;
 class SpinField;
@@ -123,7 +123,8 @@ private:
     // A repetition begun with New but left with nothing but its Event is dropped rather than
     // stored as a row that no bar would ever show.
     void dropAbandonedRepetition();
-    // Stores what was typed into the occurrence, or shows why it cannot; false then.
+    // Stores what was typed into the occurrence as the window closes. When it cannot be
+    // stored: shows why and asks whether to close without it; false to stay.
     bool leavePanelRow();
     // A panel button clicked straight from a field: the field's own check comes first (a refused
     // text, the time type menu). False when the field refused its text: it has said so and has
@@ -162,7 +163,7 @@ private:
     QListWidget* lBoxLangd = nullptr;
     dbwidgets::SpinField* seLangd = nullptr;
     QLabel* lbDatum = nullptr;
-    QDateEdit* dtpDatum = nullptr;
+    dbwidgets::DateField* dtpDatum = nullptr;
     QLabel* lbAntal = nullptr;
     dbwidgets::SpinField* seAntal = nullptr;
     QPushButton* btnSave = nullptr;

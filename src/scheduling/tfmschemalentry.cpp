@@ -2,6 +2,7 @@
 #include "scheduling/tfmschemal.h"
 
 #include "chart/ganttchartwidget.h"
+#include "dbwidgets/datefield.h"
 #include "dbwidgets/spinfield.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
@@ -14,7 +15,6 @@
 #include "store/table.h"
 #include "store/tablemodel.h"
 
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,7 +89,8 @@ void TfmSchemal::edBeteckningExit() {
 }
 
 void TfmSchemal::btnSaveClick() {
-    if (!scheduleReady())
+    // The series starts on the date shown and typed, or not at all.
+    if (!dtpDatum->commit() || !scheduleReady())
         return;
     dropAbandonedRepetition();
     EventEntry entry;

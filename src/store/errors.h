@@ -17,6 +17,7 @@ inline constexpr int Damaged = 8965;            // table file is corrupt or trun
 inline constexpr int NotCorrectVersion = 12035; // "The table '%s' is not the correct version"
 inline constexpr int NewerVersion = 12037;      // written by a newer Korvex
 inline constexpr int ReadOnlyFile = 11014;      // file or folder cannot be written
+inline constexpr int FileGone = 11015;          // the open table's file was deleted or moved
 inline constexpr int DiskFull = 10030;          // no room left on the disk
 inline constexpr int IoError = 10031;           // any other file system failure
 inline constexpr int FieldNotFound = 10259;     // "Field '%s' not found"

@@ -44,6 +44,9 @@ int errorCodeFor(int rc) {
     case SQLITE_FULL:
         return ErrorCode::DiskFull;
     case SQLITE_READONLY:
+        // The file was deleted or moved away while open: not a question of write permission.
+        if (rc == SQLITE_READONLY_DBMOVED)
+            return ErrorCode::FileGone;
         return ErrorCode::ReadOnlyFile;
     case SQLITE_CONSTRAINT:
         return ErrorCode::DuplicateKey;
@@ -72,6 +75,8 @@ static QString describe(int code) {
         return QStringLiteral("the disk is full");
     case ErrorCode::ReadOnlyFile:
         return QStringLiteral("the file or folder is read-only");
+    case ErrorCode::FileGone:
+        return QStringLiteral("the file no longer exists");
     case ErrorCode::DuplicateKey:
         return QStringLiteral("the key already exists in a unique index");
     default:

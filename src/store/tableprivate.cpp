@@ -68,11 +68,19 @@ void TablePrivate::requireWritable() const {
     // Asked again at every write: a file or folder made read-only since the open refuses
     // changes too, also to a user whom the system would let write (root, or through the file
     // SQLite holds open).
-    if (fileReadOnly || (!openDat.isEmpty() && pathReadOnly(openDat)))
-        throwError(ErrorCode::ReadOnlyFile,
-                   QStringLiteral("The table '%1' cannot be changed: its file or folder is "
-                                  "read-only")
+    // The reason is told as it is: a file gone is no read-only file.
+    if (!openDat.isEmpty() && !QFileInfo::exists(openDat))
+        throwError(ErrorCode::FileGone,
+                   QStringLiteral("The table '%1' cannot be changed: its file no longer exists")
                        .arg(title()));
+    if (!openDat.isEmpty() && isReadOnlyPath(QFileInfo(openDat).absolutePath()))
+        throwError(ErrorCode::ReadOnlyFile,
+                   QStringLiteral("The table '%1' cannot be changed: the folder is read-only")
+                       .arg(title()));
+    if (fileReadOnly || (!openDat.isEmpty() && pathReadOnly(openDat)))
+        throwError(
+            ErrorCode::ReadOnlyFile,
+            QStringLiteral("The table '%1' cannot be changed: its file is read-only").arg(title()));
 }
 
 int TablePrivate::findField(const QString& field) const {

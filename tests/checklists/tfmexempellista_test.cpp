@@ -1,10 +1,18 @@
 // The source list window beside the checklist editor on the offscreen platform.
 #include "checklists/sourcelist.h"
+#include "files.h"
+#include "modalsteps.h"
 #include "platform/helptopic.h"
+#include "platform/qtdialogs.h"
 #include "windowfixture.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -193,6 +201,50 @@ TEST_F(SourceWindow, IsUsableWhileTheEditorRunsModally) {
     window->exec();
     EXPECT_EQ(rows, QStringList{"1::oil"});
     EXPECT_FALSE(source()->isVisible());
+}
+
+// With the real dialogs: a source list that fails to open, then Exit and Open source again:
+// the window asks for a source list at once, as it did the first time.
+TEST_F(SourceWindow, AfterAFailedOpenExitThenOpenSourceAsksAgain) {
+    const QString broken = folders.sourceLists + QStringLiteral("/Broken.DAT");
+    ASSERT_TRUE(writeFile(broken, "not a table"));
+    platform::QtDialogs real;
+    window = std::make_unique<checklists::TfmLista>(
+        platform::Services{real, doubles.clock, doubles.help, doubles.shell, doubles.screen},
+        values, session, nullptr);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    ModalSteps user;
+    int asked = 0;
+    user.then<QFileDialog>([&](QFileDialog& dialog) {
+        ++asked;
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("Broken.DAT"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    QString error;
+    user.then<QMessageBox>([&](QMessageBox& box) {
+        error = box.text();
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    openSource();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.done(); }, 5000));
+    EXPECT_TRUE(error.contains(QStringLiteral("Broken"))) << error.toStdString();
+    settle();
+
+    source()->findChild<QAction*>(QStringLiteral("mnAter"))->trigger();
+    settle();
+    user.then<QFileDialog>([&](QFileDialog& dialog) {
+        ++asked;
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    openSource();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 2; }, 3000));
+    EXPECT_TRUE(source()->isVisible());
 }
 
 // A picture of the editor with a list and the source list window below it, for people.

@@ -79,7 +79,7 @@ TEST_P(ReadOnlyList, MadeReadOnlyWhileOpenEveryChangeIsRefused) {
     makeReadOnly();
 
     typeText(QStringLiteral("typed"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     expectRefused("typing");
 
     for (const char* button : {"ButtonUp", "ButtonDown", "nbInsert", "nbEdit", "nbDelete"}) {
@@ -127,6 +127,63 @@ TEST_P(ReadOnlyList, SaveAsCopiesOutOfReachOnly) {
 INSTANTIATE_TEST_SUITE_P(Parts, ReadOnlyList,
                          ::testing::Values(ReadOnlyPart::ListFile, ReadOnlyPart::ListsFolder),
                          partName);
+
+enum class Broken { FileDeleted, FolderReadOnly };
+
+struct BrokenCase {
+    const char* name;
+    Broken broken;
+    const char* reason;
+};
+
+class ClosingWithAnUnstorableRow : public EditorWindowFixture,
+                                   public ::testing::WithParamInterface<BrokenCase> {};
+
+// A row typed into a list whose file went away, or whose folder became read-only: Exit says
+// why it cannot be stored and asks; No keeps the window and the typing, Yes closes without it.
+TEST_P(ClosingWithAnUnstorableRow, SaysWhyAndClosesOnlyWhenTheUserSaysSo) {
+    const BrokenCase& c = GetParam();
+    const QString pumps = listPath(QStringLiteral("Pumps.DAT"));
+    makeList(pumps, {"a", "b", "c"});
+    openWindow();
+    openList(pumps);
+    typeInto(1, 0, QStringLiteral("typed"));
+    key(Qt::Key_Tab); // the row holds the typing, not yet stored
+    dialogs.reset();
+    std::optional<ReadOnlyPath> readOnly;
+    if (c.broken == Broken::FileDeleted)
+        ASSERT_TRUE(QFile::remove(pumps));
+    else
+        readOnly.emplace(folders.standardLists);
+
+    dialogs.confirmAnswers.enqueue(false);
+    trigger(QStringLiteral("mnAter"));
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].kind, Kind::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QLatin1String(c.reason)))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[1].text,
+              QStringLiteral("The row being typed cannot be stored.\r\nClose without storing it?"));
+    EXPECT_EQ(list().text(f::Object), QStringLiteral("typed"));
+
+    dialogs.reset();
+    window->close(); // the close box; the question answered Yes
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dialogs.count(Kind::Confirm), 1);
+    window.reset();
+    readOnly.reset();
+    if (c.broken == Broken::FolderReadOnly) {
+        EXPECT_EQ(rowsOfFile(pumps), (QStringList{"1:a", "2:b", "3:c"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ClosingWithAnUnstorableRow,
+    ::testing::Values(BrokenCase{"FileDeleted", Broken::FileDeleted, "no longer exists"},
+                      BrokenCase{"FolderReadOnly", Broken::FolderReadOnly,
+                                 "the folder is read-only"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.name); });
 
 // Without the template Glist, New shows the engine's error; the window stays and Open works.
 TEST_F(EditorWindowFixture, NewWithoutGlistShowsTheEnginesErrorAndTheWindowGoesOn) {

@@ -173,11 +173,12 @@ TEST_F(EditorWindow, ClosingWithAnUnsavedNewListAsksTwiceAndStaysOpenOnYes) {
     EXPECT_FALSE(window->isVisible());
 }
 
-enum class Leave { Exit, CloseBox, AnotherRow, Escape };
+enum class Leave { Exit, CloseBox, AnotherRow, Tab, Enter, ClickAnotherRow };
 
 class LeavingARow : public EditorWindowFixture, public ::testing::WithParamInterface<Leave> {};
 
-// What is typed into a cell is kept however the row or the window is left.
+// What is typed into a cell is kept however the row or the window is left (Escape, the one way
+// to take typing back, has its own tests).
 TEST_P(LeavingARow, KeepsWhatWasTyped) {
     makeList(listPath(QStringLiteral("Pumps.DAT")), {"x", "y"});
     openWindow();
@@ -196,11 +197,16 @@ TEST_P(LeavingARow, KeepsWhatWasTyped) {
         EXPECT_EQ(listRows(), (QStringList{"1:typed:check x", "2:y:check y"}));
         trigger(QStringLiteral("mnAter"));
         break;
-    case Leave::Escape: // out of the cell, then at the window, which stays
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(window->isVisible());
+    case Leave::Tab:
+    case Leave::Enter:
+        key(GetParam() == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
         EXPECT_EQ(list().text(f::Object), QStringLiteral("typed"));
+        trigger(QStringLiteral("mnAter"));
+        break;
+    case Leave::ClickAnotherRow:
+        clickCell(1, 1);
+        EXPECT_EQ(list().state(), store::Table::State::Browse);
+        EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(1, 1));
         trigger(QStringLiteral("mnAter"));
         break;
     }
@@ -211,7 +217,7 @@ TEST_P(LeavingARow, KeepsWhatWasTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeavingARow,
                          ::testing::Values(Leave::Exit, Leave::CloseBox, Leave::AnotherRow,
-                                           Leave::Escape));
+                                           Leave::Tab, Leave::Enter, Leave::ClickAnotherRow));
 
 TEST_F(EditorWindow, MoveButtonsMoveTheCurrentRowAndLeaveTheEditedFlag) {
     makeList(listPath(QStringLiteral("Pumps.DAT")), {"a", "b", "c"});

@@ -49,6 +49,29 @@ TEST_F(DbEditTest, TypingGoesIntoTheRowAtOnce) {
     EXPECT_EQ(stored("Gamma", "Count").toInt(), 3);
 }
 
+// Escape puts back the field's typing, then drops the row's changes; nothing is stored.
+TEST_F(DbEditTest, EscapeTakesBackTheFieldThenTheRow) {
+    DbEdit count;
+    count.setDataSource(&table, "Count");
+    bind("Name");
+    retype("Gamma");
+    QTest::keyClicks(&count, "9");
+    EXPECT_EQ(count.text(), "39");
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), "Alpha");
+    EXPECT_EQ(table.text("Name"), "Alpha");
+    EXPECT_EQ(table.integer("Count"), 39) << "only the field's typing";
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(table.state(), store::Table::State::Browse);
+    EXPECT_EQ(count.text(), "3");
+    retype("x1"); // a stray key after the row was taken back
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    table.next();
+    EXPECT_EQ(stored("Alpha", "Count").toInt(), 3);
+    EXPECT_EQ(stored("x1", "Count").toString(), "<no row>");
+    EXPECT_EQ(dialogs.shown.size(), 0);
+}
+
 struct Typed {
     const char* field;
     const char* text;

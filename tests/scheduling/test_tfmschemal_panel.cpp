@@ -3,6 +3,7 @@
 
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/dbgrid.h"
+#include "files.h"
 #include "scheduling/scheduletable.h"
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 using namespace korvex;
 using korvex::dbwidgets::DbEdit;
@@ -175,16 +177,23 @@ TEST_F(OccurrencePanel, ARepetitionLeftWithOnlyItsEventIsDropped) {
     EXPECT_TRUE(dialogs.last(Kind::Error).isEmpty());
 }
 
-TEST_F(OccurrencePanel, EscapeKeepsTheWindowAndWhatIsTyped) {
+// Escape takes back the field's typing, then the occurrence's; the window stays.
+TEST_F(OccurrencePanel, EscapeTakesBackTheFieldThenTheOccurrenceAndKeepsTheWindow) {
     clickBar("Pumps", June);
+    retype("dbedAvslutat", "2006-03-10");
     retype("dbedChecklista", "Fans");
     QTest::keyClick(field("dbedChecklista"), Qt::Key_Escape);
+    EXPECT_EQ(field("dbedChecklista")->text(), "Pumps");
+    EXPECT_EQ(field("dbedAvslutat")->text(), "2006-03-10");
+    QTest::keyClick(field("dbedChecklista"), Qt::Key_Escape);
+    EXPECT_EQ(field("dbedAvslutat")->text(), "");
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->result(), 0);
-    EXPECT_EQ(field("dbedChecklista")->text(), "Fans");
+    retype("dbedChecklista", "Fans");
     press("btnSpara");
     EXPECT_EQ(storedRow("Pumps", June).checklist, "Fans");
+    EXPECT_FALSE(storedRow("Pumps", June).finished.isValid());
 }
 
 // Closing the window is a move like any other: what was typed into an occurrence is stored,
@@ -242,6 +251,7 @@ TEST_F(OccurrencePanel, AChangeThatCannotBeStoredKeepsTheWindowOpenAndSaysWhy) {
     scheduling::openSchedule(other, databases());
     other.lockTable();
     const int errors = dialogs.count(Kind::Error);
+    dialogs.confirmAnswers.enqueue(false); // not closed without the change
     window->findChild<QAction*>("mnAter")->trigger();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(dialogs.count(Kind::Error), errors + 1);
@@ -252,6 +262,74 @@ TEST_F(OccurrencePanel, AChangeThatCannotBeStoredKeepsTheWindowOpenAndSaysWhy) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(storedRow("Pumps", June).finished, QDate(2006, 3, 10));
 }
+
+enum class Cause { FileDeleted, FolderReadOnly, LockedByAnother };
+
+struct UnstorableCase {
+    const char* name;
+    Cause cause;
+    const char* reason;
+};
+
+class ClosingWithAnUnstorableChange : public OccurrencePanel,
+                                      public ::testing::WithParamInterface<UnstorableCase> {};
+
+// The true reason first, then the question: No keeps the window and the change, Yes closes
+// without it and every stored row stays as it was.
+TEST_P(ClosingWithAnUnstorableChange, SaysWhyThenAsks) {
+    const UnstorableCase& c = GetParam();
+    clickBar("Pumps", June);
+    retype("dbedAvslutat", "2006-03-10");
+    std::optional<test::ReadOnlyPath> readOnly;
+    store::Table other;
+    const QString dat = databases() + QStringLiteral("/Schedule.DAT");
+    const QByteArray bytes = test::readFile(dat);
+    switch (c.cause) {
+    case Cause::FileDeleted:
+        ASSERT_TRUE(QFile::remove(dat));
+        break;
+    case Cause::FolderReadOnly:
+        readOnly.emplace(databases());
+        break;
+    case Cause::LockedByAnother:
+        scheduling::openSchedule(other, databases());
+        other.lockTable();
+        break;
+    }
+    const QString question = QStringLiteral(
+        "The changes to this occurrence cannot be stored.\r\nClose without storing them?");
+    dialogs.confirmAnswers.enqueue(false);
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].kind, Kind::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QLatin1String(c.reason)))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[1].text, question);
+    EXPECT_EQ(field("dbedAvslutat")->text(), "2006-03-10");
+
+    dialogs.reset();
+    window->findChild<QAction*>("mnAter")->trigger(); // the question answered Yes
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dialogs.last(Kind::Confirm), question);
+    window.reset();
+    if (c.cause == Cause::LockedByAnother)
+        other.unlockTable();
+    readOnly.reset();
+    if (c.cause == Cause::FileDeleted) {
+        ASSERT_TRUE(test::writeFile(dat, bytes));
+    }
+    EXPECT_EQ(storedRows().size(), 4u);
+    EXPECT_FALSE(storedRow("Pumps", June).finished.isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ClosingWithAnUnstorableChange,
+    ::testing::Values(
+        UnstorableCase{"FileDeleted", Cause::FileDeleted, "no longer exists"},
+        UnstorableCase{"FolderReadOnly", Cause::FolderReadOnly, "the folder is read-only"},
+        UnstorableCase{"LockedByAnother", Cause::LockedByAnother, "locked by another user"}),
+    [](const ::testing::TestParamInfo<UnstorableCase>& p) { return std::string(p.param.name); });
 
 // A field that has the focus when the window goes loses it as it goes; the window must not look
 // at its half-gone panel then (a sanitizer build shows it).

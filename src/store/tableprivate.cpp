@@ -65,10 +65,11 @@ void TablePrivate::requireWritable() const {
     if (mode == Table::OpenMode::ReadOnly)
         throwError(ErrorCode::ReadOnlyTable,
                    QStringLiteral("The table '%1' is opened read-only").arg(title()));
-    // Asked again at every write: a file or folder made read-only since the open refuses
-    // changes too, also to a user whom the system would let write (root, or through the file
-    // SQLite holds open).
-    if (fileReadOnly || (!openDat.isEmpty() && pathReadOnly(openDat)))
+    // Asked again at every write transaction: a file or folder made read-only since the open
+    // refuses changes too, also to a user whom the system would let write (root, or through
+    // the file SQLite holds open). Inside a lock the lock's start asked already; asking the
+    // file system again for every row of a long locked series costs more than the rows.
+    if (fileReadOnly || (!locked && !openDat.isEmpty() && pathReadOnly(openDat)))
         throwError(ErrorCode::ReadOnlyFile,
                    QStringLiteral("The table '%1' cannot be changed: its file or folder is "
                                   "read-only")

@@ -63,8 +63,10 @@ double editorSaveAs(const checklists::ListFolders& folders, const QString& from,
     timer.start();
     editor.saveAs();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!dialogs.shown.isEmpty())
-        std::printf("unexpected message: %s\n", qPrintable(dialogs.shown.first().text));
+    using Kind = test::ScriptedDialogs::Kind;
+    for (const auto& shown : dialogs.shown)
+        if (shown.kind != Kind::OpenFile && shown.kind != Kind::SaveFile)
+            std::printf("unexpected message: %s\n", qPrintable(shown.text));
     return ms;
 }
 

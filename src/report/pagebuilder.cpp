@@ -34,6 +34,7 @@ double PageBuilder::limit() const {
 }
 
 void PageBuilder::begin() {
+    m_labels.clear();
     m_done.clear();
     m_count = 0;
     m_page = Page();
@@ -145,7 +146,15 @@ void PageBuilder::placeText(Placed& out, const Element& e, const Band& band, con
     }
     if (text.isEmpty())
         return;
-    ShapedLine line = m_measure.shape(oneLine(text), font);
+    ShapedLine line;
+    if (e.kind != ElementKind::Label) {
+        line = m_measure.shape(oneLine(text), font);
+    } else {
+        auto kept = m_labels.find(&e);
+        if (kept == m_labels.end())
+            kept = m_labels.insert(&e, m_measure.shape(oneLine(text), font));
+        line = *kept;
+    }
     QRectF box;
     if (e.width > 0)
         box = QRectF(e.left, e.top, e.width, height);

@@ -4,6 +4,8 @@
 #include "report/reportdefs.h"
 #include "report/textmeasure.h"
 
+#include <QHash>
+
 namespace korvex::store {
 class Table;
 }
@@ -37,6 +39,8 @@ private:
 
     const Report& m_report;
     TextMeasure m_measure;
+    // A label's text never changes: shaped once for the whole report.
+    QHash<const Element*, ShapedLine> m_labels;
     QList<Page> m_done;
     Page m_page;
     double m_y = 0;

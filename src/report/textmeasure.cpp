@@ -96,12 +96,17 @@ QList<ShapedLine> TextMeasure::wrapShaped(const QString& text, const Font& f, do
         return lines;
     Metrics& m = metrics(f);
     const double widthPx = widthMm / MmPerPx;
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList paragraphs;
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        QString plain = text;
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        paragraphs = plain.split(QLatin1Char('\n'));
+    } else {
+        paragraphs.append(text); // the common text of one paragraph, not copied
+    }
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
     for (const QString& para : paragraphs) {
         if (para.isEmpty()) {
             lines.append(ShapedLine());

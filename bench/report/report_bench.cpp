@@ -3,7 +3,8 @@
 // QTextLayout and drawn at the same places straight onto a QPdfWriter (the work the engine
 // cannot do without), and by Qt's QTextDocument (a table of the same texts laid out and
 // printed). Prints every run's CPU time, the medians and the ratios.
-//   bench_report [ROUNDS [FOLDER]]   (5 rounds when not given; the PDFs are kept in FOLDER)
+//   bench_report [ROUNDS [FOLDER [--no-document]]]   (5 rounds when not given; the PDFs are
+//   kept in FOLDER; --no-document leaves QTextDocument out, for profiling)
 
 #include "report/generator.h"
 #include "report/pagepainter.h"
@@ -266,12 +267,16 @@ int main(int argc, char** argv) {
     table.setOpenMode(store::Table::OpenMode::ReadOnly);
     table.open();
 
+    const bool withDocument = argc <= 3 || QByteArray(argv[3]) != "--no-document";
     QList<double> a, b, c;
     int pagesA = 0, pagesB = 0, pagesC = 0;
     for (int r = 1; r <= rounds; ++r) {
         a << ours(table, out.filePath(QStringLiteral("ours.pdf")), pagesA);
         c << direct(table, out.filePath(QStringLiteral("direct.pdf")), pagesC);
-        b << textDocument(table, out.filePath(QStringLiteral("qtd.pdf")), pagesB);
+        if (withDocument)
+            b << textDocument(table, out.filePath(QStringLiteral("qtd.pdf")), pagesB);
+        else
+            b << 1;
         std::printf("run %d, CPU: report engine %.0f ms (%d pages), direct QTextLayout on "
                     "QPdfWriter %.0f ms (%d pages), ratio %.2f; QTextDocument %.0f ms (%d pages)\n",
                     r, a.last(), pagesA, c.last(), pagesC, a.last() / c.last(), b.last(), pagesB);

@@ -53,9 +53,14 @@ void paintPage(QPainter& p, const Page& page, const QPointF& origin, double pxPe
                     x += item.rect.width() - item.advance;
                 else if (item.align == Align::Centre)
                     x += (item.rect.width() - item.advance) / 2;
-                p.setWorldTransform(QTransform(dots, 0, 0, dots, origin.x() + x * pxPerMm,
-                                               origin.y() + item.rect.top() * pxPerMm) *
-                                    base);
+                const QPointF at(origin.x() + x * pxPerMm, origin.y() + item.rect.top() * pxPerMm);
+                if (dots == 1) {
+                    // no change of transform, which a PDF would carry for every text
+                    for (const QGlyphRun& run : item.glyphs)
+                        p.drawGlyphRun(at, run);
+                    break;
+                }
+                p.setWorldTransform(QTransform(dots, 0, 0, dots, at.x(), at.y()) * base);
                 for (const QGlyphRun& run : item.glyphs)
                     p.drawGlyphRun(QPointF(0, 0), run);
                 p.setWorldTransform(base);

@@ -1,7 +1,8 @@
 // Timings of a print of all events over the whole range on a Schedule of 1,000 events x 50
-// occurrences: filling ScheduleM against a bare walk of the same rows and fields, the planning
-// list's pages, and the planning chart's bars. Every run is printed, then the median of the
-// runs.
+// occurrences: filling ScheduleM against a bare walk of the same rows and fields and, run for
+// run, against a raw SQLite read of the same rows inserted into an in-memory table with the same
+// index; the planning list's pages, and the planning chart's bars. Every run is printed, then
+// the median of the runs.
 #include "benchdata.h"
 
 #include "chart/ganttmodel.h"
@@ -13,13 +14,16 @@
 #include "scheduling/chartbars.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/scheduletable.h"
+#include "scheduling/timetypes.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace korvex;
@@ -48,6 +52,102 @@ double medianOf(const char* what, const std::function<void()>& setup,
     std::printf("   median %8.2f ms\n", median);
     std::fflush(stdout);
     return median;
+}
+
+QDate isoDate(sqlite3_stmt* st, int col) {
+    if (sqlite3_column_type(st, col) == SQLITE_NULL)
+        return QDate();
+    return QDate::fromString(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                          sqlite3_column_bytes(st, col)),
+        Qt::ISODate);
+}
+
+QString text(sqlite3_stmt* st, int col) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                             sqlite3_column_bytes(st, col));
+}
+
+void bindText(sqlite3_stmt* st, int col, const QString& s) {
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text(st, col, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void bindDate(sqlite3_stmt* st, int col, QDate d) {
+    if (!d.isValid()) {
+        sqlite3_bind_null(st, col);
+        return;
+    }
+    char iso[16];
+    const int n = std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    sqlite3_bind_text(st, col, iso, n, SQLITE_TRANSIENT);
+}
+
+// The fill done by hand: an in-memory table of ScheduleM's columns and index, made untimed;
+// then, timed, every Schedule row in EventStart order read raw, its end date reckoned and the
+// row inserted, in one transaction.
+struct RawFill {
+    sqlite3* source = nullptr;
+    sqlite3* memory = nullptr;
+
+    void prepare(const QString& folder) {
+        close();
+        sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Schedule.DAT")).constData(),
+                        &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open(":memory:", &memory);
+        sqlite3_exec(memory,
+                     "CREATE TABLE rows(\"Start date\" TEXT,\"End date\" TEXT,\"Event\" TEXT,"
+                     "\"Checklist\" TEXT,\"Duration\" INTEGER,\"Time type\" TEXT,"
+                     "\"Postponed\" INTEGER,\"Finished\" TEXT);"
+                     "CREATE INDEX EventStart ON rows(\"Event\",\"Start date\")",
+                     nullptr, nullptr, nullptr);
+    }
+    int run(QDate today) {
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(source,
+                           "SELECT \"Start date\",\"Time type\",\"Duration\",\"Event\","
+                           "\"Checklist\",\"Postponed\",\"Finished\" FROM korvex_rows "
+                           "ORDER BY \"Event\",\"Start date\"",
+                           -1, &read, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(memory, "INSERT INTO rows VALUES(?,?,?,?,?,?,?,?)", -1, &insert,
+                           nullptr);
+        sqlite3_exec(memory, "BEGIN", nullptr, nullptr, nullptr);
+        int n = 0;
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            const QDate start = isoDate(read, 0);
+            const QString timeType = text(read, 1);
+            const int duration = sqlite3_column_int(read, 2);
+            bindDate(insert, 1, start);
+            bindDate(insert, 2, scheduling::CalcEndDate(timeType, duration, start, today));
+            bindText(insert, 3, text(read, 3));
+            bindText(insert, 4, text(read, 4));
+            sqlite3_bind_int(insert, 5, duration);
+            bindText(insert, 6, timeType);
+            sqlite3_bind_int(insert, 7, sqlite3_column_int(read, 5));
+            bindDate(insert, 8, isoDate(read, 6));
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            ++n;
+        }
+        sqlite3_exec(memory, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(insert);
+        sqlite3_finalize(read);
+        return n;
+    }
+    void close() {
+        sqlite3_close(source);
+        sqlite3_close(memory);
+        source = memory = nullptr;
+    }
+    ~RawFill() { close(); }
+};
+
+double msOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -94,6 +194,27 @@ int main(int argc, char** argv) {
     });
     std::printf("  %-46s %8.2f   (%d rows)\n", "fill / bare walk (budget 3.00)", fill / bare,
                 filled);
+
+    // The fill against the raw copy, run for run.
+    RawFill raw;
+    std::vector<double> ratios;
+    for (int r = 1; r <= Runs; ++r) {
+        newPrint();
+        const double ours = msOf(
+            [&] { filled = planprint::FillAllEvents(schedule, scheduleM, from, to, data.clock); });
+        raw.prepare(data.folder);
+        int copied = 0;
+        const double copy = msOf([&] { copied = raw.run(today); });
+        raw.close();
+        if (copied != filled)
+            std::printf("  warning: the raw copy took %d rows, the fill %d\n", copied, filled);
+        ratios.push_back(ours / copy);
+        std::printf("  run %d: FillAllEvents %.2f ms, raw read and insert %.2f ms, ratio %.2f\n", r,
+                    ours, copy, ours / copy);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  %-46s %8.2f\n", "median fill / raw copy (budget 1.00)",
+                ratios[ratios.size() / 2]);
 
     // Where the fill's time goes: the same rows made beforehand, only appended.
     QList<planprint::WorkRow> rows;

@@ -1,26 +1,35 @@
-// A checklist of 5,000 items with 250-character Checks printed to PDF twice per round: by our
-// report engine (bands laid out into pages, then painted) and by Qt's QTextDocument (a table
-// of the same texts laid out and printed). Prints every run, the medians and their ratio.
-//   bench_report [ROUNDS]   (5 when not given)
+// A checklist of 5,000 items with 250-character Checks printed to PDF three times per round: by
+// our report engine (bands laid out into pages, then painted), by the same strings wrapped with
+// QTextLayout and drawn at the same places straight onto a QPdfWriter (the work the engine
+// cannot do without), and by Qt's QTextDocument (a table of the same texts laid out and
+// printed). Prints every run's CPU time, the medians and the ratios.
+//   bench_report [ROUNDS [FOLDER [--no-document]]]   (5 rounds when not given; the PDFs are
+//   kept in FOLDER; --no-document leaves QTextDocument out, for profiling)
 
 #include "report/generator.h"
 #include "report/pagepainter.h"
 #include "report/tablerows.h"
+#include "report/textmeasure.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace korvex;
 
@@ -86,9 +95,15 @@ report::Report layout(store::Table& table) {
     return r;
 }
 
+// CPU time of this process in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double ours(store::Table& table, const QString& pdf, int& pages) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuMs();
     report::Report r = layout(table);
     report::ReportGenerator gen(r);
     gen.runToEnd();
@@ -100,7 +115,87 @@ double ours(store::Table& table, const QString& pdf, int& pages) {
         printer.add(page);
     printer.end();
     pages = gen.pageCount();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return cpuMs() - start;
+}
+
+// The same strings at the same places, straight onto the writer: the Checks wrapped with
+// QTextLayout at the writer's resolution and drawn from it, the rest drawn as single lines,
+// bands placed as the layout above places them.
+double direct(store::Table& table, const QString& pdf, int& pages) {
+    const double start = cpuMs();
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QPainter p(&writer);
+    const double dpm = writer.resolution() / 25.4;
+    const QFont body = report::TextMeasure::qfont(report::Font());
+    const QFont heading = report::TextMeasure::qfont({QStringLiteral("Arial"), 14, true});
+    const QFontMetricsF bodyMetrics(body, &writer);
+    const QFontMetricsF headingMetrics(heading, &writer);
+    const double left = 25, top = 15, width = 170;
+    const double limit = 297 - 15 - 10.58;
+    const double spacing = bodyMetrics.lineSpacing() / dpm;
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p.setPen(Qt::black);
+    auto at = [&](double x, double y, const QFontMetricsF& fm, const QString& s) {
+        p.drawText(QPointF(x * dpm, y * dpm + fm.ascent()), s);
+    };
+    auto rule = [&](double y) {
+        p.setPen(QPen(Qt::black, 0.25 * dpm));
+        p.drawLine(QPointF(left * dpm, y * dpm), QPointF((left + width) * dpm, y * dpm));
+        p.setPen(Qt::black);
+    };
+    auto right = [&](double y, const QString& s) {
+        at(left + width - bodyMetrics.horizontalAdvance(s) / dpm, y, bodyMetrics, s);
+    };
+    int page = 1;
+    double y = top;
+    auto header = [&] {
+        at(left, y + 4.23, bodyMetrics, QStringLiteral("Item"));
+        at(left + 135.47, y + 4.23, bodyMetrics, QStringLiteral("checked"));
+        y += 10.58;
+        rule(y);
+    };
+    p.setFont(heading);
+    const QString title = QStringLiteral("Checklist");
+    at(left + (width - headingMetrics.horizontalAdvance(title) / dpm) / 2, y + 4.5, headingMetrics,
+       title);
+    p.setFont(body);
+    right(y + 19.05, QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    y += 31.75;
+    rule(y);
+    header();
+    int item = 0;
+    for (table.first(); !table.eof(); table.next()) {
+        QTextLayout layout(table.text(Check), body, &writer);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(128.32 * dpm);
+            line.setPosition(QPointF(0, lines * spacing * dpm));
+            ++lines;
+        }
+        layout.endLayout();
+        const double height = 17.99 + std::max(0, lines - 1) * spacing;
+        if (y + height > limit + 1e-6) {
+            right(limit + 2.65, QString::number(page));
+            writer.newPage();
+            ++page;
+            y = top;
+            header();
+        }
+        at(left, y + 2.12, bodyMetrics, QString::number(++item));
+        at(left + 14.55, y + 2.65, bodyMetrics, table.text(Object));
+        layout.draw(&p, QPointF((left + 9) * dpm, (y + 10.05) * dpm));
+        at(left + 139.96, y + 10.05, bodyMetrics, QStringLiteral("______________"));
+        y += height;
+    }
+    right(limit + 2.65, QString::number(page));
+    p.end();
+    pages = page;
+    return cpuMs() - start;
 }
 
 // Pages of a PDF file as Qt writes it: one "/Type /Page" object each.
@@ -114,8 +209,7 @@ int pdfPages(const QString& pdf) {
 }
 
 double textDocument(store::Table& table, const QString& pdf, int& pages) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuMs();
     QTextDocument doc;
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(10);
@@ -146,8 +240,9 @@ double textDocument(store::Table& table, const QString& pdf, int& pages) {
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(25, 15, 15, 15), QPageLayout::Millimeter);
     doc.print(&writer);
-    pages = pdfPages(pdf);
-    return double(timer.nsecsElapsed()) / 1e6;
+    const double spent = cpuMs() - start;
+    pages = pdfPages(pdf); // counted after the timing: reading the file back is no part of it
+    return spent;
 }
 
 double median(QList<double> v) {
@@ -164,6 +259,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir tmp;
+    const QDir out(argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path());
     const QString list = tmp.filePath(QStringLiteral("Bench.DAT"));
     build(list);
     store::Table table;
@@ -172,18 +268,27 @@ int main(int argc, char** argv) {
     table.setOpenMode(store::Table::OpenMode::ReadOnly);
     table.open();
 
-    QList<double> a, b;
-    int pagesA = 0, pagesB = 0;
+    const bool withDocument = argc <= 3 || QByteArray(argv[3]) != "--no-document";
+    QList<double> a, b, c;
+    int pagesA = 0, pagesB = 0, pagesC = 0;
     for (int r = 1; r <= rounds; ++r) {
-        a << ours(table, tmp.filePath(QStringLiteral("ours.pdf")), pagesA);
-        b << textDocument(table, tmp.filePath(QStringLiteral("qtd.pdf")), pagesB);
-        std::printf("run %d: report engine %.0f ms (%d pages), QTextDocument %.0f ms (%d pages)\n",
-                    r, a.last(), pagesA, b.last(), pagesB);
+        a << ours(table, out.filePath(QStringLiteral("ours.pdf")), pagesA);
+        c << direct(table, out.filePath(QStringLiteral("direct.pdf")), pagesC);
+        if (withDocument)
+            b << textDocument(table, out.filePath(QStringLiteral("qtd.pdf")), pagesB);
+        else
+            b << 1;
+        std::printf("run %d, CPU: report engine %.0f ms (%d pages), direct QTextLayout on "
+                    "QPdfWriter %.0f ms (%d pages), ratio %.2f; QTextDocument %.0f ms (%d pages)\n",
+                    r, a.last(), pagesA, c.last(), pagesC, a.last() / c.last(), b.last(), pagesB);
         std::fflush(stdout);
     }
-    const double ma = median(a), mb = median(b);
-    std::printf("median of %d runs, %d rows of 250-character Checks to PDF: report engine %.0f ms, "
-                "QTextDocument %.0f ms, ratio %.2f (budget: at most 1.00)\n",
-                rounds, Rows, ma, mb, ma / mb);
+    if (pagesA != pagesC)
+        std::printf("warning: the direct drawing made %d pages, the engine %d\n", pagesC, pagesA);
+    const double ma = median(a), mb = median(b), mc = median(c);
+    std::printf("median of %d runs, %d rows of 250-character Checks to PDF, CPU: report engine "
+                "%.0f ms, direct %.0f ms, ratio %.2f (budget 1.15); QTextDocument %.0f ms, "
+                "ratio %.2f (budget 1.00)\n",
+                rounds, Rows, ma, mc, ma / mc, mb, ma / mb);
     return ma <= mb ? 0 : 1;
 }

@@ -7,7 +7,9 @@
 #include "store/catalogue.h"
 #include "store/table.h"
 
+#include <QFile>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace korvex::bench {
 
@@ -50,6 +52,46 @@ void fillSchedule(const ScheduleData& data) {
 void report(const QString& what, double ms) {
     std::printf("  %-58s %9.2f ms\n", qPrintable(what), ms);
     std::fflush(stdout);
+}
+
+namespace {
+
+QDate isoDate(sqlite3_stmt* st, int col) {
+    if (sqlite3_column_type(st, col) == SQLITE_NULL)
+        return QDate();
+    return QDate::fromString(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                          sqlite3_column_bytes(st, col)),
+        Qt::ISODate);
+}
+
+QString text(sqlite3_stmt* st, int col) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                             sqlite3_column_bytes(st, col));
+}
+
+} // namespace
+
+qint64 rawChartWalk(const QString& folder, qint64* rows) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Schedule.DAT")).constData(), &db,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT \"Event\",\"Start date\",\"Time type\",\"Duration\",\"Finished\" "
+                       "FROM korvex_rows ORDER BY \"Event\",\"Start date\"",
+                       -1, &st, nullptr);
+    qint64 n = 0;
+    qint64 sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        sink += text(st, 0).size() + isoDate(st, 1).day() + text(st, 2).size() +
+                sqlite3_column_int(st, 3) + isoDate(st, 4).day();
+        ++n;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    *rows = n;
+    return sink;
 }
 
 } // namespace korvex::bench

@@ -37,6 +37,11 @@ inline double bestOf(int runs, const std::function<void()>& f) {
 
 void report(const QString& what, double ms);
 
+// What the chart reads of every row (event, start, time type, duration, finished), in the
+// chart's order, straight through SQLite and converted to Qt's types, nothing kept. Returns a
+// sum of the values so the work cannot be left out; rows gets the number of rows.
+qint64 rawChartWalk(const QString& folder, qint64* rows);
+
 // A section of the benchmark program.
 struct Section {
     const char* name;
@@ -45,5 +50,8 @@ struct Section {
 
 std::vector<Section> chartSections();
 std::vector<Section> windowSections(); // GUI builds only
+std::vector<Section> startSections();  // GUI builds only
+// The processes startSections runs: the exit code when argv asks for one, otherwise -1.
+int runChildMode(int argc, char** argv); // GUI builds only
 
 } // namespace korvex::bench

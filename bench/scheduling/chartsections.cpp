@@ -41,12 +41,16 @@ void chartWalk(const ScheduleData& data) {
     const double walk = bestOf(Runs, [&] { chartData = scheduling::walkChart(table, data.clock); });
     chart::GanttModel model;
     const double bars = bestOf(Runs, [&] { model.setBars(scheduling::chartBars(chartData)); });
+    qint64 rows = 0;
+    const double raw = bestOf(Runs, [&] { sink += rawChartWalk(data.folder, &rows); });
     report(QStringLiteral("bare store walk of %1 rows").arg(table.recordCount()), bare);
+    report(QStringLiteral("raw SQLite walk of %1 rows, same fields and order").arg(rows), raw);
     report(QStringLiteral("chart walk (walkChart), %1 bars on %2 lines")
                .arg(chartData.bars.size())
                .arg(chartData.lineCount),
            walk);
-    std::printf("  %-58s %9.2f\n", "chart walk / bare walk (budget 2.00)", walk / bare);
+    std::printf("  %-58s %9.2f\n", "chart walk / bare walk", walk / bare);
+    std::printf("  %-58s %9.2f\n", "chart walk / raw SQLite walk", walk / raw);
     report(QStringLiteral("chart model takes the bars (colours, order, index)"), bars);
     if (sink == 42)
         std::puts("");

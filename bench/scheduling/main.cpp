@@ -19,6 +19,10 @@ using namespace korvex::bench;
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef KORVEX_BENCH_WIDGETS
+    if (const int rc = runChildMode(argc, argv); rc >= 0)
+        return rc;
+#endif
     BenchApplication app(argc, argv);
     const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
@@ -32,6 +36,8 @@ int main(int argc, char** argv) {
     // Further sections (the scheduling window) are appended here.
 #ifdef KORVEX_BENCH_WIDGETS
     for (Section& s : windowSections())
+        sections.push_back(std::move(s));
+    for (Section& s : startSections())
         sections.push_back(std::move(s));
 #endif
     for (const Section& s : sections) {

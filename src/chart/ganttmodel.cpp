@@ -24,6 +24,62 @@ GanttStyle::GanttStyle() {
 
 GanttModel::GanttModel() = default;
 
+namespace {
+
+// Orders bars by start, equal starts in the order given, as a stable sort would. Schedules
+// come line by line, each line in start order, and span a few thousand days: a count per day
+// orders them in one pass, and moving each bar once to its place needs no second list.
+void putInStartOrder(QList<Bar>& bars) {
+    const auto byStart = [](const Bar& a, const Bar& b) { return a.start < b.start; };
+    if (std::is_sorted(bars.cbegin(), bars.cend(), byStart))
+        return;
+    const qsizetype n = bars.size();
+    Bar* data = bars.data();
+    qint64 lo = data[0].start.toJulianDay();
+    qint64 hi = lo;
+    for (qsizetype i = 1; i < n; ++i) {
+        lo = std::min(lo, data[i].start.toJulianDay());
+        hi = std::max(hi, data[i].start.toJulianDay());
+    }
+    // order[k]: the bar that goes to place k
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    if (hi - lo <= 4 * n + 4096) {
+        std::vector<qsizetype> next(static_cast<size_t>(hi - lo + 2), 0);
+        for (qsizetype i = 0; i < n; ++i)
+            ++next[static_cast<size_t>(data[i].start.toJulianDay() - lo + 1)];
+        for (size_t d = 1; d < next.size(); ++d)
+            next[d] += next[d - 1];
+        for (qsizetype i = 0; i < n; ++i)
+            order[static_cast<size_t>(
+                next[static_cast<size_t>(data[i].start.toJulianDay() - lo)]++)] = i;
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            order[static_cast<size_t>(i)] = i;
+        std::stable_sort(order.begin(), order.end(), [data](qsizetype a, qsizetype b) {
+            return data[a].start < data[b].start;
+        });
+    }
+    // Follows each cycle of the permutation, holding one bar aside.
+    for (qsizetype start = 0; start < n; ++start) {
+        if (order[static_cast<size_t>(start)] == start)
+            continue;
+        Bar held = std::move(data[start]);
+        qsizetype at = start;
+        for (;;) {
+            const qsizetype from = order[static_cast<size_t>(at)];
+            order[static_cast<size_t>(at)] = at;
+            if (from == start) {
+                data[at] = std::move(held);
+                break;
+            }
+            data[at] = std::move(data[from]);
+            at = from;
+        }
+    }
+}
+
+} // namespace
+
 void GanttModel::clear() {
     setBars({});
 }
@@ -31,8 +87,7 @@ void GanttModel::clear() {
 void GanttModel::setBars(QList<Bar> bars) {
     // Bars without a start cannot be placed on the date axis.
     bars.removeIf([](const Bar& b) { return !b.start.isValid(); });
-    std::stable_sort(bars.begin(), bars.end(),
-                     [](const Bar& a, const Bar& b) { return a.start < b.start; });
+    putInStartOrder(bars);
     m_bars = std::move(bars);
     rebuildIndex();
     ++m_revision;
@@ -45,6 +100,14 @@ void GanttModel::rebuildIndex() {
     for (const Bar& b : m_bars)
         m_lineCount = std::max(m_lineCount, b.line);
     m_lines.assign(static_cast<size_t>(m_lineCount), LineIndex{});
+    std::vector<int> perLine(static_cast<size_t>(m_lineCount), 0);
+    for (const Bar& b : m_bars)
+        if (b.line >= 1)
+            ++perLine[static_cast<size_t>(b.line - 1)];
+    for (size_t l = 0; l < m_lines.size(); ++l) {
+        m_lines[l].bars.reserve(static_cast<size_t>(perLine[l]));
+        m_lines[l].starts.reserve(static_cast<size_t>(perLine[l]));
+    }
     for (int i = 0; i < m_bars.size(); ++i) {
         const Bar& b = m_bars[i];
         if (b.line < 1)

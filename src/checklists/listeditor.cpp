@@ -283,12 +283,18 @@ void ListEditor::copyInto(const QString& path) {
             m_list.setOpenMode(Table::OpenMode::ReadOnly);
             m_list.open();
             m_list.setOpenMode(mode);
+            const int total = m_list.recordCount();
+            int done = 0;
+            emit copying(done, total);
             for (m_list.first(); !m_list.eof(); m_list.next()) {
                 target.append();
                 for (const QString& f : {fields::Key, fields::Object, fields::Check})
                     target.setValue(f, m_list.value(f));
                 target.post();
+                if (++done % 64 == 0 && done < total)
+                    emit copying(done, total);
             }
+            emit copying(total, total);
             work.commit();
         }
         target.close();

@@ -54,6 +54,11 @@ public:
     store::Table& list() const { return m_list; }
     RowOrder& rowOrder() { return m_rowOrder; }
 
+signals:
+    // Save as copying the list's rows into its new file: done of total, from 0 up to total,
+    // every few rows.
+    void copying(int done, int total);
+
 private:
     void runSaveAs();
     void runSave();

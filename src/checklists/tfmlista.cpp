@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ TfmLista::TfmLista(const platform::Services& services, const platform::AppValues
     dbLista->setObjectName(QStringLiteral("dbLista"));
     m_editor =
         new ListEditor(*dbLista, services.dialogs, listFolders(values.folders), session, this);
+    connect(m_editor, &ListEditor::copying, this, &TfmLista::showCopying);
     FormCreate();
 }
 
@@ -243,7 +245,27 @@ QWidget* TfmLista::buildNavigator() {
 template <typename Command> void TfmLista::command(Command&& run) {
     gdLista->finishCellEdit();
     run();
+    delete m_copyProgress; // a copy that ended, also in a failure
+    m_copyProgress = nullptr;
     lbListname->setText(m_editor->label());
+}
+
+void TfmLista::showCopying(int done, int total) {
+    if (done == 0) {
+        m_copyClock.start();
+        return;
+    }
+    if (!m_copyProgress) {
+        if (done >= total || m_copyClock.elapsed() < 500)
+            return;
+        m_copyProgress = new QProgressDialog(tr("Saving the list..."), QString(), 0, total, this);
+        m_copyProgress->setObjectName(QStringLiteral("copyProgress"));
+        m_copyProgress->setWindowModality(Qt::WindowModal); // no commands meanwhile
+        m_copyProgress->setMinimumDuration(0);
+        m_copyProgress->setAutoClose(false);
+        m_copyProgress->setAutoReset(false);
+    }
+    m_copyProgress->setValue(done); // paints it
 }
 
 void TfmLista::mnAterClick() {

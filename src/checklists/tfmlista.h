@@ -6,11 +6,13 @@
 #include "platform/services.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QProgressDialog;
 class QToolButton;
 
 namespace korvex::store {
@@ -74,12 +76,16 @@ private:
     // Runs a command on the list once an open cell editor has handed its text to the row,
     // then shows the list's name.
     template <typename Command> void command(Command&& run);
+    // Save as's copy: once it has taken half a second, a window shows how far it is.
+    void showCopying(int done, int total);
 
     platform::Services m_services;
     const platform::AppValues m_values;
     store::Table* dbLista = nullptr;
     dbwidgets::DataSource* dsLista = nullptr;
     ListEditor* m_editor = nullptr;
+    QElapsedTimer m_copyClock;
+    QProgressDialog* m_copyProgress = nullptr; // while a long copy runs
     TfmExempellista* fmExempellista = nullptr;
 
     QMenuBar* MainMenu1 = nullptr;

@@ -33,6 +33,7 @@ double PageBuilder::limit() const {
 }
 
 void PageBuilder::begin() {
+    m_labels.clear();
     m_done.clear();
     m_count = 0;
     m_page = Page();
@@ -119,21 +120,23 @@ void PageBuilder::placeText(Placed& out, const Element& e, const Band& band, con
     const Font font = e.font.value_or(m_report.font);
     const double bandWidth = m_report.bandWidth();
     const double height = m_measure.lineHeight(font);
-    auto textItem = [&](const QRectF& box, const QString& line) {
+    auto textItem = [&](const QRectF& box, ShapedLine&& line) {
         PageItem item;
         item.kind = PageItem::Kind::Text;
         item.rect = box;
-        item.text = line;
+        item.text = std::move(line.text);
         item.font = font;
         item.align = e.align;
+        item.glyphs = std::move(line.glyphs);
+        item.advance = line.advance;
         out.items.append(std::move(item));
     };
     if (e.wrap && e.width > 0) {
-        const QStringList lines = m_measure.wrap(text, font, e.width);
+        QList<ShapedLine> lines = m_measure.wrapShaped(text, font, e.width);
         const double spacing = m_measure.lineSpacing(font);
         for (int i = 0; i < lines.size(); ++i)
-            if (!lines.at(i).isEmpty())
-                textItem(QRectF(e.left, e.top + i * spacing, e.width, height), lines.at(i));
+            if (!lines.at(i).text.isEmpty())
+                textItem(QRectF(e.left, e.top + i * spacing, e.width, height), std::move(lines[i]));
         if (lines.size() > 1) {
             const double grown = band.height + (lines.size() - 1) * spacing;
             out.height = std::max(out.height, grown);
@@ -142,15 +145,27 @@ void PageBuilder::placeText(Placed& out, const Element& e, const Band& band, con
     }
     if (text.isEmpty())
         return;
-    const QString line = oneLine(text);
+    ShapedLine line;
+    if (e.kind != ElementKind::Label) {
+        line = m_measure.shape(oneLine(text), font);
+    } else {
+        auto kept = m_labels.find(&e);
+        if (kept == m_labels.end())
+            kept = m_labels.insert(&e, m_measure.shape(oneLine(text), font));
+        line = *kept;
+    }
     QRectF box;
     if (e.width > 0)
         box = QRectF(e.left, e.top, e.width, height);
     else if (e.align == Align::Left)
-        box = QRectF(e.left, e.top, m_measure.width(line, font), height);
+        // the advance leaves out trailing blanks, which the box takes in
+        box = QRectF(e.left, e.top,
+                     line.text.endsWith(QLatin1Char(' ')) ? m_measure.width(line.text, font)
+                                                          : line.advance,
+                     height);
     else
         box = QRectF(0, e.top, bandWidth, height);
-    textItem(box, line);
+    textItem(box, std::move(line));
 }
 
 PageBuilder::Placed PageBuilder::layOut(const Band& band, const RowSource* row, int itemNumber) {

@@ -4,6 +4,8 @@
 #include "report/reportdefs.h"
 #include "report/textmeasure.h"
 
+#include <QHash>
+
 namespace korvex::report {
 
 // Lays a report's bands out onto pages, one detail row at a time: begin(), addRow() for each
@@ -35,6 +37,8 @@ private:
     const Report& m_report;
     const Parameters m_parameters;
     TextMeasure m_measure;
+    // A label's text never changes: shaped once for the whole report.
+    QHash<const Element*, ShapedLine> m_labels;
     QList<Page> m_done;
     Page m_page;
     double m_y = 0;

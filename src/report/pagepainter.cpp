@@ -4,6 +4,7 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <cmath>
 
 namespace korvex::report {
 
@@ -37,9 +38,34 @@ void paintPage(QPainter& p, const Page& page, const QPointF& origin, double pxPe
     QFont current;
     bool haveFont = false;
     Font last;
+    const QTransform base = p.worldTransform();
+    // Shaped text is drawn at the layout's resolution, scaled to the device.
+    double dots = pxPerMm * TextMeasure::MmPerDot;
+    if (std::abs(dots - 1) < 1e-9)
+        dots = 1; // a device at the layout's resolution draws the glyphs as they are
+    p.setPen(Qt::black);
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Text: {
+            if (!item.glyphs.isEmpty()) {
+                double x = item.rect.left();
+                if (item.align == Align::Right)
+                    x += item.rect.width() - item.advance;
+                else if (item.align == Align::Centre)
+                    x += (item.rect.width() - item.advance) / 2;
+                const QPointF at(origin.x() + x * pxPerMm, origin.y() + item.rect.top() * pxPerMm);
+                if (dots == 1) {
+                    // no change of transform, which a PDF would carry for every text
+                    for (const QGlyphRun& run : item.glyphs)
+                        p.drawGlyphRun(at, run);
+                    break;
+                }
+                p.setWorldTransform(QTransform(dots, 0, 0, dots, at.x(), at.y()) * base);
+                for (const QGlyphRun& run : item.glyphs)
+                    p.drawGlyphRun(QPointF(0, 0), run);
+                p.setWorldTransform(base);
+                break;
+            }
             if (!haveFont || !(item.font == last)) {
                 current = TextMeasure::qfont(item.font);
                 // Points on the device at this scale: a point is 25.4 / 72 mm.

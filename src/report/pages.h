@@ -2,6 +2,7 @@
 
 #include "report/reportdefs.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QLineF>
 #include <QList>
@@ -18,6 +19,10 @@ struct PageItem {
     QString text; // one line, never wrapped again when painted
     Font font;    //
     Align align = Align::Left;
+    // The text as the layout shaped it, in dots of TextMeasure::MmPerDot from rect's top left,
+    // and its advance in mm; painted as they are. Without glyphs the text is shaped to paint.
+    QList<QGlyphRun> glyphs;
+    double advance = 0;
     QLineF line;  // lines
     QImage image; // images, stretched into rect
 };

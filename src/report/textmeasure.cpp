@@ -11,7 +11,7 @@ namespace korvex::report {
 namespace {
 
 constexpr int Dpi = 1200;
-constexpr double MmPerPx = 25.4 / Dpi;
+constexpr double MmPerPx = TextMeasure::MmPerDot;
 
 // The device text is measured on: a tiny image that claims a printer's resolution.
 const QImage& measureDevice() {
@@ -49,9 +49,13 @@ QFont TextMeasure::qfont(const Font& f) {
 }
 
 TextMeasure::Metrics& TextMeasure::metrics(const Font& f) {
+    if (m_last && f == m_lastFont)
+        return *m_last;
     std::shared_ptr<Metrics>& m = m_cache[key(f)];
     if (!m)
         m = std::make_shared<Metrics>(qfont(f));
+    m_lastFont = f;
+    m_last = m.get();
     return *m;
 }
 
@@ -69,19 +73,43 @@ double TextMeasure::width(const QString& text, const Font& f) {
 
 QStringList TextMeasure::wrap(const QString& text, const Font& f, double widthMm) {
     QStringList lines;
+    for (const ShapedLine& line : wrapShaped(text, f, widthMm))
+        lines.append(line.text);
+    return lines;
+}
+
+namespace {
+
+ShapedLine shaped(const QTextLine& line, QString text) {
+    ShapedLine out;
+    out.text = std::move(text);
+    out.advance = line.horizontalAdvance() * MmPerPx; // without trailing blanks
+    out.glyphs = line.glyphRuns();
+    return out;
+}
+
+} // namespace
+
+QList<ShapedLine> TextMeasure::wrapShaped(const QString& text, const Font& f, double widthMm) {
+    QList<ShapedLine> lines;
     if (text.isEmpty())
         return lines;
     Metrics& m = metrics(f);
     const double widthPx = widthMm / MmPerPx;
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList paragraphs;
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        QString plain = text;
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        paragraphs = plain.split(QLatin1Char('\n'));
+    } else {
+        paragraphs.append(text); // the common text of one paragraph, not copied
+    }
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
     for (const QString& para : paragraphs) {
-        if (para.isEmpty() || m.fm.horizontalAdvance(para) <= widthPx) {
-            lines.append(para);
+        if (para.isEmpty()) {
+            lines.append(ShapedLine());
             continue;
         }
         QTextLayout layout(para, m.font, &measureDevice());
@@ -89,14 +117,35 @@ QStringList TextMeasure::wrap(const QString& text, const Font& f, double widthMm
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(widthPx);
+            // A paragraph that fits, trailing blanks and all, stays as it is.
+            if (line.textStart() == 0 && line.textLength() == para.size() &&
+                (!para.endsWith(QLatin1Char(' ')) || m.fm.horizontalAdvance(para) <= widthPx)) {
+                lines.append(shaped(line, para));
+                continue;
+            }
             QString piece = para.mid(line.textStart(), line.textLength());
             while (piece.endsWith(QLatin1Char(' ')))
                 piece.chop(1);
-            lines.append(piece);
+            lines.append(shaped(line, piece));
         }
         layout.endLayout();
     }
     return lines;
+}
+
+ShapedLine TextMeasure::shape(const QString& text, const Font& f) {
+    if (text.isEmpty())
+        return {};
+    QTextLayout layout(text, metrics(f).font, &measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e7); // lays the line out; a line that does not wrap takes all of it
+    ShapedLine out = shaped(line, text);
+    layout.endLayout();
+    return out;
 }
 
 } // namespace korvex::report

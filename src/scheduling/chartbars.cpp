@@ -1,5 +1,7 @@
 #include "scheduling/chartbars.h"
 
+#include "scheduling/chartwalk.h"
+
 namespace korvex::scheduling {
 
 QColor stateColour(BarState state) {
@@ -22,6 +24,22 @@ QList<chart::Bar> chartBars(const ChartData& data) {
     for (const ChartBar& b : data.bars)
         bars.append(chart::Bar{b.start, b.end, b.line, b.label, stateColour(b.state)});
     return bars;
+}
+
+QList<chart::Bar> walkChartBars(store::Table& schedule, const platform::Clock& clock) {
+    struct ToBars : scheduling::ChartBarSink {
+        QList<chart::Bar> bars;
+        // in the order of BarState
+        const QColor colours[4] = {stateColour(BarState::Finished), stateColour(BarState::Overdue),
+                                   stateColour(BarState::Actualized),
+                                   stateColour(BarState::Coming)};
+        void reserve(qsizetype rows) override { bars.reserve(rows); }
+        void add(const ChartBar& b) override {
+            bars.append(chart::Bar{b.start, b.end, b.line, b.label, colours[int(b.state)]});
+        }
+    } sink;
+    walkChart(schedule, clock, sink);
+    return std::move(sink.bars);
 }
 
 } // namespace korvex::scheduling

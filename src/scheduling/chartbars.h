@@ -3,6 +3,13 @@
 #include "chart/ganttmodel.h"
 #include "scheduling/chartdata.h"
 
+namespace korvex::store {
+class Table;
+}
+namespace korvex::platform {
+class Clock;
+}
+
 #include <QColor>
 
 namespace korvex::scheduling {
@@ -13,5 +20,8 @@ QColor stateColour(BarState state);
 
 // The chart's bars of a chart walk: each occurrence coloured by its state.
 QList<chart::Bar> chartBars(const ChartData& data);
+
+// The chart's bars straight from a chart walk (see walkChart), without the walk's own list.
+QList<chart::Bar> walkChartBars(store::Table& schedule, const platform::Clock& clock);
 
 } // namespace korvex::scheduling

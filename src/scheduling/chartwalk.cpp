@@ -11,7 +11,7 @@
 
 namespace korvex::scheduling {
 
-ChartData walkChart(store::Table& schedule, const platform::Clock& clock) {
+int walkChart(store::Table& schedule, const platform::Clock& clock, ChartBarSink& sink) {
     const QDate today = clock.today();
     // Only a stored row can be returned to; a pending change is stored, or dropped when
     // nothing in it was changed.
@@ -24,12 +24,12 @@ ChartData walkChart(store::Table& schedule, const platform::Clock& clock) {
     schedule.finishEdit();
     const QString formerIndex = schedule.indexName();
 
-    ChartData data;
+    int line = 0;
     {
         store::ControlsDisabled quiet(schedule);
         schedule.setIndexName(store::tables::EventStart);
+        sink.reserve(schedule.recordCount());
         schedule.first();
-        int line = 0;
         QString group;
         bool first = true;
         while (!schedule.eof()) {
@@ -44,12 +44,10 @@ ChartData walkChart(store::Table& schedule, const platform::Clock& clock) {
                 const QDate end = CalcEndDate(schedule.text(fields::TimeType),
                                               schedule.integer(fields::Duration), start, today);
                 const QDate finished = schedule.date(fields::Finished);
-                data.bars.append(
-                    ChartBar{start, end, line, group, BarColour(finished, start, end, today)});
+                sink.add(ChartBar{start, end, line, group, BarColour(finished, start, end, today)});
             }
             schedule.next();
         }
-        data.lineCount = line;
 
         schedule.setIndexName(formerIndex);
         if (remembered && schedule.bookmarkValid(*remembered))
@@ -57,6 +55,18 @@ ChartData walkChart(store::Table& schedule, const platform::Clock& clock) {
         else if (schedule.recordCount() > 0)
             schedule.last();
     }
+    return line;
+}
+
+ChartData walkChart(store::Table& schedule, const platform::Clock& clock) {
+    struct ToData : ChartBarSink {
+        QList<ChartBar> bars;
+        void reserve(qsizetype rows) override { bars.reserve(rows); }
+        void add(const ChartBar& bar) override { bars.append(bar); }
+    } sink;
+    ChartData data;
+    data.lineCount = walkChart(schedule, clock, sink);
+    data.bars = std::move(sink.bars);
     return data;
 }
 

@@ -19,4 +19,16 @@ namespace korvex::scheduling {
 // without a start date take no bar but keep their event's line. Throws store::DbError.
 ChartData walkChart(store::Table& schedule, const platform::Clock& clock);
 
+// Takes the bars of a walk as they come, so a caller can build its own kind of bar without a
+// second list.
+class ChartBarSink {
+public:
+    virtual ~ChartBarSink() = default;
+    virtual void reserve(qsizetype rows) = 0; // told once, before the first bar
+    virtual void add(const ChartBar& bar) = 0;
+};
+
+// The same walk into sink; returns the number of lines.
+int walkChart(store::Table& schedule, const platform::Clock& clock, ChartBarSink& sink);
+
 } // namespace korvex::scheduling

@@ -7,7 +7,6 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "scheduling/chartbars.h"
-#include "scheduling/chartwalk.h"
 #include "scheduling/eventstore.h"
 #include "scheduling/gantdatapanel.h"
 #include "scheduling/schedulefields.h"
@@ -46,7 +45,7 @@ void TfmSchemal::ChartUpdate() {
     try {
         // Shows what other instances have stored since the last rebuild.
         m_schedule->refresh();
-        Chart1->setBars(chartBars(walkChart(*m_schedule, m_services.clock)));
+        Chart1->setBars(walkChartBars(*m_schedule, m_services.clock));
     } catch (const DbError& e) {
         showDbError(e.message());
     }

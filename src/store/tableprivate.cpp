@@ -65,19 +65,21 @@ void TablePrivate::requireWritable() const {
     if (mode == Table::OpenMode::ReadOnly)
         throwError(ErrorCode::ReadOnlyTable,
                    QStringLiteral("The table '%1' is opened read-only").arg(title()));
-    // Asked again at every write: a file or folder made read-only since the open refuses
-    // changes too, also to a user whom the system would let write (root, or through the file
-    // SQLite holds open).
+    // Asked again at every write transaction: a file or folder made read-only since the open
+    // refuses changes too, also to a user whom the system would let write (root, or through
+    // the file SQLite holds open). Inside a lock the lock's start asked already; asking the
+    // file system again for every row of a long locked series costs more than the rows.
     // The reason is told as it is: a file gone is no read-only file.
-    if (!openDat.isEmpty() && !QFileInfo::exists(openDat))
+    const bool ask = !locked && !openDat.isEmpty();
+    if (ask && !QFileInfo::exists(openDat))
         throwError(ErrorCode::FileGone,
                    QStringLiteral("The table '%1' cannot be changed: its file no longer exists")
                        .arg(title()));
-    if (!openDat.isEmpty() && isReadOnlyPath(QFileInfo(openDat).absolutePath()))
+    if (ask && isReadOnlyPath(QFileInfo(openDat).absolutePath()))
         throwError(ErrorCode::ReadOnlyFile,
                    QStringLiteral("The table '%1' cannot be changed: the folder is read-only")
                        .arg(title()));
-    if (fileReadOnly || (!openDat.isEmpty() && pathReadOnly(openDat)))
+    if (fileReadOnly || (ask && pathReadOnly(openDat)))
         throwError(
             ErrorCode::ReadOnlyFile,
             QStringLiteral("The table '%1' cannot be changed: its file is read-only").arg(title()));

@@ -90,6 +90,30 @@ TEST(ChartModel, BarsAreOrderedByStartAndLabelLines) {
     EXPECT_EQ(model.lineLabel(3), "");
 }
 
+// Lines arrive one after another, each in start order; the model orders all bars by start and
+// keeps the given order among equal starts, over a few days as over thousands of years.
+class ChartModelOrder : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChartModelOrder, ByStartEqualStartsInTheGivenOrder) {
+    const int stepDays = GetParam();
+    const QDate first(2006, 1, 1);
+    QList<Bar> bars;
+    for (int line = 1; line <= 3; ++line)
+        for (int k = 0; k < 4; ++k)
+            bars << bar(first.addDays(qint64(k + line % 2) * stepDays), first.addDays(k * stepDays),
+                        line, QString::number(line * 10 + k));
+    QList<Bar> expected = bars;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Bar& a, const Bar& b) { return a.start < b.start; });
+    GanttModel model;
+    model.setBars(bars);
+    EXPECT_EQ(model.bars(), expected);
+    model.setBars(expected); // already in order
+    EXPECT_EQ(model.bars(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, ChartModelOrder, ::testing::Values(1, 7, 2000000));
+
 TEST(ChartModel, ViewTouchesOnlyBarsInIt) {
     QList<Bar> bars;
     for (int line = 1; line <= 100; ++line)

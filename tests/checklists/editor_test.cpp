@@ -130,6 +130,26 @@ TEST_F(EditorTest, SaveAsPumpsMakesTheFileAndTheScratchListKeepsItsRows) {
     EXPECT_EQ(scratchRows(), (QStringList{"1:a", "2:b"}));
 }
 
+// The window shows a long copy's progress from these reports.
+TEST_F(EditorTest, SaveAsReportsItsCopyFromNothingToEveryRow) {
+    QStringList objects;
+    for (int i = 1; i <= 150; ++i)
+        objects << QString::number(i);
+    makeList(listPath(QStringLiteral("Pumps.DAT")), objects);
+    openFile(listPath(QStringLiteral("Pumps.DAT")));
+    QList<QPair<int, int>> reports;
+    QObject::connect(editor.get(), &ListEditor::copying, [&](int done, int total) {
+        reports.append({done, total});
+    });
+    saveAs(listPath(QStringLiteral("Copy.DAT")));
+    ASSERT_GE(reports.size(), 3);
+    EXPECT_EQ(reports.first(), qMakePair(0, 150));
+    EXPECT_EQ(reports.last(), qMakePair(150, 150));
+    for (qsizetype i = 1; i < reports.size(); ++i)
+        EXPECT_GT(reports[i].first, reports[i - 1].first);
+    EXPECT_EQ(list.recordCount(), 150); // the copy, open in the editor
+}
+
 TEST_F(EditorTest, SaveAsReplacesAnotherExistingList) {
     makeList(listPath(QStringLiteral("Other.DAT")), {"x", "y", "z"});
     newListWith({"a"});

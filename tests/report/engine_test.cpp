@@ -148,6 +148,34 @@ TEST_F(Engine, LongCheckWrapsInsideItsWidthAndGrowsItsBand) {
     }
 }
 
+// The layout shapes each text once and the painter draws those glyphs: on paper they stand
+// where the same texts shaped again at painting stand, in every alignment.
+TEST_F(Engine, ShapedTextPrintsWhereTextShapedWhenPaintedWould) {
+    Report r =
+        sampleReport(listRows({{"Pump A", test::longText(250, "word")}, {"Pump B", "short"}}));
+    const QList<Page> shaped = generate(r);
+    QList<Page> plain = shaped;
+    int cleared = 0;
+    for (Page& page : plain)
+        for (PageItem& item : page.items)
+            if (!item.glyphs.isEmpty()) {
+                item.glyphs.clear();
+                ++cleared;
+            }
+    ASSERT_GT(cleared, 6);
+    printed(shaped, "shaped.pdf");
+    const QList<test::PdfWord> a = test::pdfWords(pdf);
+    printed(plain, "plain.pdf");
+    const QList<test::PdfWord> b = test::pdfWords(pdf);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 30);
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].word, b[i].word);
+        EXPECT_NEAR(a[i].x, b[i].x, 0.01) << a[i].word.toStdString();
+        EXPECT_NEAR(a[i].y, b[i].y, 0.01) << a[i].word.toStdString();
+    }
+}
+
 class LinkedHeader : public Engine, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LinkedHeader, BandThatDoesNotFitMovesToTheNextPage) {

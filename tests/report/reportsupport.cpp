@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace korvex::test {
 
@@ -49,6 +50,27 @@ QStringList pdfPages(const QString& pdf) {
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+QList<PdfWord> pdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    static const QRegularExpression word(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<PdfWord> words;
+    int page = 0;
+    auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3).isEmpty() && m.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        words.append({QString::number(page) + QLatin1Char(' ') + m.captured(3),
+                      m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return words;
 }
 
 bool pdfPageToPng(const QString& pdf, int page, const QString& png) {

@@ -20,6 +20,14 @@ bool writePdf(const QList<report::Page>& pages, const QString& path);
 // The text of every page of a PDF (pdftotext -layout), one string per page.
 QStringList pdfPages(const QString& pdf);
 
+// Every word of a PDF with where pdftotext finds it: "page word", left and top in points.
+struct PdfWord {
+    QString word;
+    double x = 0;
+    double y = 0;
+};
+QList<PdfWord> pdfWords(const QString& pdf);
+
 // Renders one page of a PDF to a PNG file (pdftoppm).
 bool pdfPageToPng(const QString& pdf, int page, const QString& png);
 

@@ -1,4 +1,5 @@
 #include "schedulefixture.h"
+#include "scheduling/chartbars.h"
 #include "scheduling/chartwalk.h"
 #include "scheduling/timetypes.h"
 
@@ -43,6 +44,15 @@ TEST_F(SchedulingChartWalk, EmptyTableGivesNoLines) {
     const ChartData data = walkChart(table, clock);
     EXPECT_TRUE(data.bars.isEmpty());
     EXPECT_EQ(data.lineCount, 0);
+}
+
+TEST_F(SchedulingChartWalk, BarsStraightFromTheWalkAreTheWalksBarsColoured) {
+    addRow(QStringLiteral("B"), QDate(2005, 1, 1));
+    addRow(QStringLiteral("A"), QDate(2007, 1, 1));
+    addRow(QStringLiteral("B"), QDate(2006, 3, 10));
+    const QList<chart::Bar> expected = chartBars(walkChart(table, clock));
+    ASSERT_EQ(expected.size(), 3);
+    EXPECT_EQ(walkChartBars(table, clock), expected);
 }
 
 TEST_F(SchedulingChartWalk, OneLinePerEventInIndexOrderWhateverTheDates) {

@@ -185,6 +185,29 @@ TEST_F(ReadOnlyFiles, MadeReadOnlyWhileOpenRefusesTheNextChange) {
     }
 }
 
+// A lock asks once, at its start: a series begun on a writable file is stored whole, and the
+// first change after it is refused.
+TEST_F(ReadOnlyFiles, ALockBegunOnAWritableFileFinishesItsSeries) {
+    Table t;
+    openSchedule(t);
+    t.lockTable();
+    addOccurrence(t, "Pumps", QDate(2024, 1, 1));
+    {
+        const korvex::test::ReadOnlyPath readOnly(folder.file("Schedule.DAT"));
+        addOccurrence(t, "Pumps", QDate(2024, 2, 1));
+        t.unlockTable();
+        try {
+            t.append();
+            ADD_FAILURE();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::ReadOnlyFile) << e.what();
+        }
+    }
+    Table other;
+    openSchedule(other, tables::EventStart, Table::OpenMode::ReadOnly);
+    EXPECT_EQ(other.recordCount(), 2);
+}
+
 // A write-protected table file is kept, as Windows keeps it, also where the folder would let
 // it go.
 TEST_F(ReadOnlyFiles, AWriteProtectedTableFileIsNotDeleted) {

@@ -89,11 +89,10 @@ void ReportGenerator::step(quint64 generation) {
     QElapsedTimer timer;
     timer.start();
     try {
-        RowSource& rows = *m_report.rows;
         while (rowsLeft()) {
-            m_builder->addRow(rows);
+            m_builder->addRow(*m_report.rows);
             ++m_done;
-            rows.next();
+            m_report.rows->next();
             if (m_sliceMs >= 0 && timer.elapsed() >= m_sliceMs)
                 break;
         }

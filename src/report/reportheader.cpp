@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <limits>
 
 namespace korvex::report {
 
@@ -49,7 +50,10 @@ qint64 declaredBytes(const QString& path) {
         width = qAbs(qint64(qint32(u32(18))));
         height = qAbs(qint64(qint32(u32(22))));
     }
-    return width * height * 4;
+    // Each side is below 2^31, so the pixels fit; four bytes each may not.
+    const qint64 pixels = width * height;
+    return pixels > std::numeric_limits<qint64>::max() / 4 ? std::numeric_limits<qint64>::max()
+                                                           : pixels * 4;
 }
 
 } // namespace

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     const auto nothing = [] {};
     // What a print command does before its OK fills: a fresh handle, prepared and emptied.
     const auto newPrint = [&] {
-        planprint::PrepareWorkTable(data.folder, scheduleM);
+        planprint::prepareWorkTable(data.folder, scheduleM);
         planprint::ClearWorkTable(scheduleM);
     };
 
@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
                     schedule.date(f::Finished).day();
     });
     int filled = 0;
-    const double fill = medianOf("fill ScheduleM (FillAllEvents)", newPrint, [&] {
-        filled = planprint::FillAllEvents(schedule, scheduleM, from, to, data.clock);
+    const double fill = medianOf("fill ScheduleM (fillAllEvents)", newPrint, [&] {
+        filled = planprint::fillAllEvents(schedule, scheduleM, from, to, data.clock);
     });
     std::printf("  %-46s %8.2f   (%d rows)\n", "fill / bare walk (budget 3.00)", fill / bare,
                 filled);
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     for (int r = 1; r <= Runs; ++r) {
         newPrint();
         const double ours = msOf(
-            [&] { filled = planprint::FillAllEvents(schedule, scheduleM, from, to, data.clock); });
+            [&] { filled = planprint::fillAllEvents(schedule, scheduleM, from, to, data.clock); });
         raw.prepare(data.folder);
         int copied = 0;
         const double copy = msOf([&] { copied = raw.run(today); });
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         if (copied != filled)
             std::printf("  warning: the raw copy took %d rows, the fill %d\n", copied, filled);
         ratios.push_back(ours / copy);
-        std::printf("  run %d: FillAllEvents %.2f ms, raw read and insert %.2f ms, ratio %.2f\n", r,
+        std::printf("  run %d: fillAllEvents %.2f ms, raw read and insert %.2f ms, ratio %.2f\n", r,
                     ours, copy, ours / copy);
     }
     std::sort(ratios.begin(), ratios.end());
@@ -236,13 +236,13 @@ int main(int argc, char** argv) {
         "empty a filled ScheduleM (ClearWorkTable)",
         [&] {
             newPrint();
-            planprint::FillAllEvents(schedule, scheduleM, from, to, data.clock);
+            planprint::fillAllEvents(schedule, scheduleM, from, to, data.clock);
             scheduleM.close();
         },
         [&] { planprint::ClearWorkTable(scheduleM); });
 
     newPrint();
-    planprint::FillAllEvents(schedule, scheduleM, from, to, data.clock);
+    planprint::fillAllEvents(schedule, scheduleM, from, to, data.clock);
     report::Report list = planprint::planningListReport(
         scheduleM, {QStringLiteral("Acme Inspections Ltd"), data.folder, today});
     const report::Parameters parameters =

@@ -1,6 +1,6 @@
 #include "benchdata.h"
 
-#include "scheduling/schedulefields.h"
+#include "scheduling/eventstore.h"
 #include "scheduling/scheduletable.h"
 #include "scheduling/series.h"
 #include "scheduling/timetypes.h"
@@ -15,7 +15,6 @@ namespace korvex::bench {
 
 void fillSchedule(const ScheduleData& data) {
     namespace t = scheduling::timetypes;
-    namespace f = scheduling::fields;
     store::createTableIfMissing(data.folder, store::tables::Schedule, store::layouts::schedule());
     store::Table table;
     scheduling::openSchedule(table, data.folder);
@@ -35,15 +34,8 @@ void fillSchedule(const ScheduleData& data) {
         const scheduling::OccurrenceSeries series = scheduling::BuildOccurrenceSeries(entry);
         for (int k = 0; k < series.rows.size(); ++k) {
             const scheduling::OccurrenceRow& row = series.rows[k];
-            table.append();
-            table.setValue(f::StartDate, row.startDate);
-            table.setValue(f::Event, row.event);
-            table.setValue(f::Checklist, row.checklist);
-            table.setValue(f::Duration, row.duration);
-            table.setValue(f::TimeType, row.timeType);
-            if (row.startDate < data.clock.today() && k % 2 == 0)
-                table.setValue(f::Finished, row.startDate);
-            table.post();
+            const bool finished = row.startDate < data.clock.today() && k % 2 == 0;
+            scheduling::appendOccurrence(table, row, finished ? row.startDate : QDate());
         }
     }
     table.unlockTable();

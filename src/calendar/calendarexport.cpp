@@ -7,6 +7,7 @@
 #include "platform/appvalues.h"
 #include "platform/clock.h"
 #include "platform/companydata.h"
+#include "platform/oneline.h"
 #include "platform/settingsfile.h"
 #include "scheduling/scheduletable.h"
 #include "store/catalogue.h"
@@ -32,12 +33,6 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Messages of the layers below may hold line breaks; a message here is one line.
-QString oneLine(QString text) {
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
 QString companyName(const QString& settingsPath) {
     const QFileInfo info(settingsPath);
     if (info.exists()) {
@@ -53,8 +48,9 @@ QString companyName(const QString& settingsPath) {
 }
 
 [[noreturn]] void outputFailed(const QString& output, const QString& reason) {
-    throw CalendarError(Failure::Output,
-                        QStringLiteral("Cannot write %1: %2").arg(shown(output), oneLine(reason)));
+    throw CalendarError(
+        Failure::Output,
+        QStringLiteral("Cannot write %1: %2").arg(shown(output), platform::oneLine(reason)));
 }
 
 // One pass over Schedule as it stands, into device; the number of events. Throws
@@ -69,8 +65,9 @@ int writeEvents(QIODevice& device, const ApplicationFiles& files, const ExportRe
         complete = walkOccurrences(
             schedule, request.filter, today, [&](const Occurrence& o) { writer.add(o); }, stop);
     } catch (const store::DbError& e) {
-        throw CalendarError(Failure::Table, QStringLiteral("Cannot read the schedule %1: %2")
-                                                .arg(shown(files.schedule), oneLine(e.message())));
+        throw CalendarError(Failure::Table,
+                            QStringLiteral("Cannot read the schedule %1: %2")
+                                .arg(shown(files.schedule), platform::oneLine(e.message())));
     }
     if (!complete)
         throw CalendarError(

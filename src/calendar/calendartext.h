@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/occurrencewalk.h"
-#include "scheduling/barcolour.h"
+#include "scheduling/barstate.h"
 
 #include <QByteArray>
 #include <QString>

@@ -43,7 +43,7 @@ bool walkOccurrences(store::Table& schedule, const OccurrenceFilter& filter, QDa
         o.timeType = schedule.text(f::TimeType);
         o.finished = schedule.date(f::Finished);
         o.end = scheduling::CalcEndDate(o.timeType, o.duration, o.start, today);
-        o.state = scheduling::BarColour(o.finished, o.start, o.end, today);
+        o.state = scheduling::barState(o.finished, o.start, o.end, today);
         take(o);
     }
     return true;

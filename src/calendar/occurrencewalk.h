@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduling/barcolour.h"
+#include "scheduling/barstate.h"
 
 #include <QDate>
 #include <QSet>

@@ -41,10 +41,6 @@ const QString NoNameFile = QStringLiteral("NoName.DAT");
 const QString Filter = QStringLiteral("Checklists|*.DAT");
 const QString KeyIndex = QStringLiteral("Key");
 
-bool editing(const Table& t) {
-    return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
-}
-
 QString bracketed(const QString& name) {
     return QLatin1Char('(') + name + QLatin1Char(')');
 }
@@ -90,7 +86,7 @@ template <typename Work> void ListEditor::guarded(Work&& work) {
 }
 
 void ListEditor::postPending() {
-    if (m_list.isOpen() && editing(m_list))
+    if (m_list.isOpen() && m_list.isEditing())
         m_list.post();
 }
 

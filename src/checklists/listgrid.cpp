@@ -11,10 +11,6 @@ namespace korvex::checklists {
 
 namespace {
 
-bool editing(const store::Table& t) {
-    return t.state() == store::Table::State::Edit || t.state() == store::Table::State::Insert;
-}
-
 // Cell editors take no more characters than the field holds; the keys that move, store or
 // take back go to the grid, which decides what becomes of the typing.
 class CellDelegate : public QStyledItemDelegate {
@@ -87,7 +83,7 @@ void ListGrid::finishCellEdit() {
 bool ListGrid::storeRow() {
     finishCellEdit();
     store::Table* table = openTable();
-    if (!table || !editing(*table))
+    if (!table || !table->isEditing())
         return true;
     const int column = qMax(0, currentIndex().column());
     try {
@@ -120,7 +116,7 @@ void ListGrid::revertCell() {
 
 void ListGrid::cancelRow() {
     store::Table* table = openTable();
-    if (table && editing(*table))
+    if (table && table->isEditing())
         table->cancel();
 }
 

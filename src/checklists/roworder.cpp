@@ -18,10 +18,6 @@ const QString KeysFull =
     QStringLiteral("No row can be added here: the numbers of the rows after it have reached the "
                    "largest number a row can have. Nothing was changed.");
 
-bool editing(const Table& t) {
-    return t.state() == Table::State::Edit || t.state() == Table::State::Insert;
-}
-
 void setKey(Table& t, int key) {
     t.edit();
     t.setValue(fields::Key, key);
@@ -34,7 +30,7 @@ void setKey(Table& t, int key) {
 // was to move as the current row, as before the button was pressed.
 void restore(Table& t, const QString& index, std::optional<Table::Bookmark> row = {}) {
     try {
-        if (editing(t))
+        if (t.isEditing())
             t.cancel();
         if (t.isOpen() && t.indexName() != index)
             t.setIndexName(index);

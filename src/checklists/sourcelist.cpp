@@ -85,7 +85,7 @@ void SourceList::copyCurrent() {
         store::LockedWork work(*m_target);
         const QString check = m_source.text(fields::Check);
         m_target->append(); // numbered in front of the editor's current row
-        if (m_target->state() != Table::State::Edit && m_target->state() != Table::State::Insert)
+        if (!m_target->isEditing())
             m_target->edit();
         m_target->setValue(fields::Check, check);
         m_target->post();

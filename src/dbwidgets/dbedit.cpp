@@ -116,8 +116,7 @@ bool DbEdit::ensureEditing() {
     try {
         if (m_table->state() == Table::State::Browse)
             m_table->edit();
-        editing =
-            m_table->state() == Table::State::Edit || m_table->state() == Table::State::Insert;
+        editing = m_table->isEditing();
     } catch (const DbError& e) {
         m_writing = wasWriting;
         showError(e.message());
@@ -223,8 +222,7 @@ void DbEdit::keyPressEvent(QKeyEvent* event) {
 
 // The field's typing first, then the whole row's unstored changes.
 void DbEdit::takeBack() {
-    const bool editing =
-        m_table->state() == Table::State::Edit || m_table->state() == Table::State::Insert;
+    const bool editing = m_table->isEditing();
     try {
         if (m_haveOriginal && (m_refused || m_table->value(m_field) != m_original)) {
             if (m_table->value(m_field) != m_original) {

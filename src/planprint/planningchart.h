@@ -13,7 +13,7 @@ namespace korvex::planprint {
 
 // The bars of the planning chart: opens scheduleM if it is closed, then walks it as the
 // schedule chart walks Schedule (one line per event in EventStart order, CalcEndDate and
-// BarColour with the clock's today) and puts it back on its former index and row. The date
+// barState with the clock's today) and puts it back on its former index and row. The date
 // axis spans these bars: give them to the chart model with its automatic date axis.
 // Throws store::DbError.
 scheduling::ChartData walkPlanningChart(store::Table& scheduleM, const platform::Clock& clock);

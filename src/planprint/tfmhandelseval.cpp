@@ -95,7 +95,7 @@ void TfmHandelseval::FormCreate() {
         m_services.dialogs.error(e.message());
     }
     try {
-        PrepareWorkTable(m_values.folders.databases, *m_scheduleM);
+        prepareWorkTable(m_values.folders.databases, *m_scheduleM);
         m_workTableReady = true;
     } catch (const DbError& e) {
         m_services.dialogs.error(e.message());
@@ -140,7 +140,7 @@ void TfmHandelseval::btnOk1Click() {
             }
         }
         const PrintChoice choice = m_choice();
-        CopySelectedOccurrences(*m_schedule, chosen, *m_scheduleM, choice.from, choice.to,
+        copySelectedOccurrences(*m_schedule, chosen, *m_scheduleM, choice.from, choice.to,
                                 m_services.clock);
     } catch (const DbError& e) {
         m_services.dialogs.error(e.message());

@@ -147,7 +147,7 @@ bool TfmPlanutskrift::buildWorkTable(const PrintChoice& choice) {
         if (choice.range == PrintRange::SelectedEvents)
             return m_selection->exec() != TfmHandelseval::Failed;
         if (m_selection->dbSchedule().isOpen())
-            FillAllEvents(m_selection->dbSchedule(), scheduleM, choice.from, choice.to,
+            fillAllEvents(m_selection->dbSchedule(), scheduleM, choice.from, choice.to,
                           m_services.clock);
     } catch (const store::DbError& e) {
         m_services.dialogs.error(e.message());

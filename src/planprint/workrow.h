@@ -9,6 +9,9 @@ class Table;
 
 namespace korvex::planprint {
 
+// The routines in PascalCase keep the names the program's routines have always had, so they can
+// be found by those names; everything else is camelCase.
+
 // True when from <= start <= to, by whole days. Only the start counts: an occurrence that
 // starts before from is out whatever its end. A row without a start date is never in range.
 bool IsInPrintRange(QDate start, QDate from, QDate to);

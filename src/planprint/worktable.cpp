@@ -77,7 +77,7 @@ int copyInRange(Table& schedule, Table& scheduleM, QDate from, QDate to,
 
 } // namespace
 
-void PrepareWorkTable(const QString& databasesFolder, store::Table& scheduleM) {
+void prepareWorkTable(const QString& databasesFolder, store::Table& scheduleM) {
     scheduleM.close();
     scheduleM.setDatabaseName(store::MemoryDatabase);
     scheduleM.setTableName(store::tables::ScheduleM);
@@ -116,12 +116,12 @@ void ClearWorkTable(store::Table& table) {
     table.close();
 }
 
-int FillAllEvents(store::Table& schedule, store::Table& scheduleM, QDate from, QDate to,
+int fillAllEvents(store::Table& schedule, store::Table& scheduleM, QDate from, QDate to,
                   const platform::Clock& clock) {
     return copyInRange(schedule, scheduleM, from, to, clock, nullptr);
 }
 
-int CopySelectedOccurrences(store::Table& schedule, const QList<store::Table::Bookmark>& selected,
+int copySelectedOccurrences(store::Table& schedule, const QList<store::Table::Bookmark>& selected,
                             store::Table& scheduleM, QDate from, QDate to,
                             const platform::Clock& clock) {
     const QSet<Table::Bookmark> only(selected.begin(), selected.end());

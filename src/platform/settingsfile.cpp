@@ -19,14 +19,6 @@ QString decodeSettingsText(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
-QString oneLine(const QString& value) {
-    QString line = value;
-    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
-}
-
 SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly))

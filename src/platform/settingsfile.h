@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/oneline.h"
+
 #include <QList>
 #include <QString>
 
@@ -50,10 +52,6 @@ private:
     QList<Section> m_sections;
     QString m_error;
 };
-
-// A value as the file can hold it: every line break (CR LF, CR or LF) becomes a blank, so a
-// pasted break can neither cut the value short nor start a line of its own in the file.
-QString oneLine(const QString& value);
 
 // Decodes a settings file: UTF-8 when it is valid UTF-8, else the Windows code page 1252 that
 // older installations wrote.

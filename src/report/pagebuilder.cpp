@@ -1,5 +1,7 @@
 #include "report/pagebuilder.h"
 
+#include "platform/oneline.h"
+
 #include <QLocale>
 
 namespace korvex::report {
@@ -13,13 +15,6 @@ QString fieldText(const RowSource& row, const QString& field) {
     if (v.typeId() == QMetaType::QDate)
         return QLocale().toString(v.toDate(), QLocale::ShortFormat);
     return v.toString();
-}
-
-QString oneLine(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
 }
 
 } // namespace
@@ -147,11 +142,11 @@ void PageBuilder::placeText(Placed& out, const Element& e, const Band& band, con
         return;
     ShapedLine line;
     if (e.kind != ElementKind::Label) {
-        line = m_measure.shape(oneLine(text), font);
+        line = m_measure.shape(platform::oneLine(text), font);
     } else {
         auto kept = m_labels.find(&e);
         if (kept == m_labels.end())
-            kept = m_labels.insert(&e, m_measure.shape(oneLine(text), font));
+            kept = m_labels.insert(&e, m_measure.shape(platform::oneLine(text), font));
         line = *kept;
     }
     QRectF box;

@@ -44,7 +44,7 @@ int walkChart(store::Table& schedule, const platform::Clock& clock, ChartBarSink
                 const QDate end = CalcEndDate(schedule.text(fields::TimeType),
                                               schedule.integer(fields::Duration), start, today);
                 const QDate finished = schedule.date(fields::Finished);
-                sink.add(ChartBar{start, end, line, group, BarColour(finished, start, end, today)});
+                sink.add(ChartBar{start, end, line, group, barState(finished, start, end, today)});
             }
             schedule.next();
         }

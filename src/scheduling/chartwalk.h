@@ -14,7 +14,7 @@ namespace korvex::scheduling {
 // The walk of the chart rebuild, apart from any chart: the bars of an open Schedule (or
 // ScheduleM) handle. A row being edited or entered is stored first if it was changed (dropped
 // if not); then the rows are walked on the EventStart index, one line per event in index order,
-// one bar per row with CalcEndDate and BarColour. Afterwards the handle is back on its former
+// one bar per row with CalcEndDate and barState. Afterwards the handle is back on its former
 // index and on its former row when that was a stored one; otherwise on the last row. Rows
 // without a start date take no bar but keep their event's line. Throws store::DbError.
 ChartData walkChart(store::Table& schedule, const platform::Clock& clock);

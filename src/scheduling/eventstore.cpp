@@ -10,17 +10,22 @@ OccurrenceSeries saveEvent(store::Table& schedule, const EventEntry& entry) {
     schedule.finishEdit();
     OccurrenceSeries series = BuildOccurrenceSeries(entry);
     store::LockedWork work(schedule);
-    for (const OccurrenceRow& row : series.rows) {
-        schedule.append();
-        schedule.setDate(fields::StartDate, row.startDate);
-        schedule.setText(fields::Event, row.event);
-        schedule.setText(fields::Checklist, row.checklist);
-        schedule.setInteger(fields::Duration, row.duration);
-        schedule.setText(fields::TimeType, row.timeType);
-        schedule.post();
-    }
+    for (const OccurrenceRow& row : series.rows)
+        appendOccurrence(schedule, row);
     work.commit();
     return series;
+}
+
+void appendOccurrence(store::Table& schedule, const OccurrenceRow& row, QDate finished) {
+    schedule.append();
+    schedule.setDate(fields::StartDate, row.startDate);
+    schedule.setText(fields::Event, row.event);
+    schedule.setText(fields::Checklist, row.checklist);
+    schedule.setInteger(fields::Duration, row.duration);
+    schedule.setText(fields::TimeType, row.timeType);
+    if (finished.isValid())
+        schedule.setDate(fields::Finished, finished);
+    schedule.post();
 }
 
 bool eventNameExists(store::Table& schedule, const QString& name) {

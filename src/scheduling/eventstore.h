@@ -2,6 +2,7 @@
 
 #include "scheduling/series.h"
 
+#include <QDate>
 #include <QString>
 
 namespace korvex::store {
@@ -15,6 +16,10 @@ namespace korvex::scheduling {
 // shows in its date picker. A pending change of the handle is stored (or dropped) first.
 // Throws store::DbError.
 OccurrenceSeries saveEvent(store::Table& schedule, const EventEntry& entry);
+
+// Appends row to Schedule and stores it, with finished as its Finished date when that is a
+// date. Throws store::DbError.
+void appendOccurrence(store::Table& schedule, const OccurrenceRow& row, QDate finished = {});
 
 // The duplicate-name check: true when a row's Event equals name exactly (letter case
 // significant, whole value); that row is then the current row.

@@ -7,13 +7,7 @@ namespace korvex::scheduling {
 
 using store::Table;
 
-namespace {
-
-bool editing(const Table& table) {
-    return table.state() == Table::State::Edit || table.state() == Table::State::Insert;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool isAbandonedRepetition(const Table& schedule) {
     if (schedule.state() != Table::State::Insert)
@@ -47,7 +41,7 @@ bool hasRequiredFields(const Table& schedule) {
 SaveResult saveOccurrence(Table& schedule) {
     if (!hasRequiredFields(schedule))
         return SaveResult::TooFewData;
-    if (editing(schedule))
+    if (schedule.isEditing())
         schedule.post();
     return SaveResult::Stored;
 }

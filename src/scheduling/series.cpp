@@ -4,7 +4,7 @@
 
 namespace korvex::scheduling {
 
-QDate AdjustFirstDate(QDate first, const QString& intervalType, const QString& durationType) {
+QDate adjustFirstDate(QDate first, const QString& intervalType, const QString& durationType) {
     if (intervalType == timetypes::Week)
         return NextMonday(first);
     if (intervalType == timetypes::Month)
@@ -36,7 +36,7 @@ QDate occurrenceDate(QDate first, const QString& intervalType, qint64 n, qint64 
 
 OccurrenceSeries BuildOccurrenceSeries(const EventEntry& entry) {
     OccurrenceSeries series;
-    series.firstDate = AdjustFirstDate(entry.firstDate, entry.intervalType, entry.durationType);
+    series.firstDate = adjustFirstDate(entry.firstDate, entry.intervalType, entry.durationType);
     OccurrenceRow row;
     row.event = cutToSize(entry.event, EventNameSize);
     row.checklist = cutToSize(entry.checklist, ChecklistNameSize);

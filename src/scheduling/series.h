@@ -6,6 +6,9 @@
 
 namespace korvex::scheduling {
 
+// The routines in PascalCase keep the names the program's routines have always had, so they can
+// be found by those names; everything else is camelCase.
+
 // Text sizes of the Schedule fields that a series fills.
 inline constexpr int EventNameSize = 50;
 inline constexpr int ChecklistNameSize = 50;
@@ -40,7 +43,7 @@ struct OccurrenceSeries {
 // The first date moved forward onto the grid of the interval (a date on it stays): Week to
 // Monday, Month to the 1st, Quarter to a quarter start, Year to a quarter start when the
 // duration is in quarters, else to the 1st. Any other interval word leaves the date alone.
-QDate AdjustFirstDate(QDate first, const QString& intervalType, const QString& durationType);
+QDate adjustFirstDate(QDate first, const QString& intervalType, const QString& durationType);
 
 // The dated rows of a series: the adjusted first date, then one row per repetition, each one
 // interval later. Fewer than one repetition gives no rows.

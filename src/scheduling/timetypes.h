@@ -5,6 +5,9 @@
 
 namespace korvex::scheduling {
 
+// The routines in PascalCase keep the names the program's routines have always had, so they can
+// be found by those names; everything else is camelCase.
+
 // The five time type words. Compared exactly, letter case significant.
 namespace timetypes {
 inline const QString Day = QStringLiteral("Day");

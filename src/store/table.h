@@ -124,6 +124,7 @@ public:
 
     // --- editing ---
     State state() const;
+    bool isEditing() const;  // a row is being edited or inserted
     bool isModified() const; // the pending change has changed a field
     void edit();
     void append(); // new row; emits beforeInsert, then newRecord

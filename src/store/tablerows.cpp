@@ -7,6 +7,9 @@ namespace korvex::store {
 Table::State Table::state() const {
     return d->state;
 }
+bool Table::isEditing() const {
+    return d->editing();
+}
 bool Table::isModified() const {
     return d->modified;
 }

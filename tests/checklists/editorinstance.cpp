@@ -5,22 +5,13 @@
 // line on stdin and closes the editor with Exit.
 #include "checklists/tfmlista.h"
 #include "doubles.h"
+#include "helperprogram.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <cstdio>
-#include <iostream>
-#include <string>
 
 using namespace korvex;
-
-namespace {
-void say(const QString& line) {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -40,12 +31,12 @@ int main(int argc, char** argv) {
     QString info = doubles.dialogs.last(test::ScriptedDialogs::Kind::Information);
     info.replace(QLatin1Char('\r'), QLatin1String("\\r"))
         .replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    say(QStringLiteral("LABEL ") + window.findChild<QLabel*>(QStringLiteral("lbListname"))->text());
-    say(QStringLiteral("INFO ") + info);
-    say(QStringLiteral("READY"));
+    test::say(QStringLiteral("LABEL ") +
+              window.findChild<QLabel*>(QStringLiteral("lbListname"))->text());
+    test::say(QStringLiteral("INFO ") + info);
+    test::say(QStringLiteral("READY"));
 
-    std::string line;
-    std::getline(std::cin, line);
+    test::waitForLine();
     window.findChild<QAction*>(QStringLiteral("mnAter"))->trigger();
     return window.isVisible() ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "doubles.h"
 #include "listfixture.h"
 #include "platform/appvalues.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,15 +42,11 @@ protected:
     void openWindow() {
         window =
             std::make_unique<checklists::TfmLista>(doubles.services(), values, session, nullptr);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(test::showActive(*window));
     }
 
     template <typename T> T* find(const QString& name) const {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return test::child<T>(*window, name);
     }
     QAction* item(const QString& name) const { return find<QAction>(name); }
     void trigger(const QString& name) { item(name)->trigger(); }

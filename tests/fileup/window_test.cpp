@@ -4,6 +4,7 @@
 #include "scripteddialogs.h"
 #include "tablefiles.h"
 #include "testfolder.h"
+#include "windowtest.h"
 
 #include <QDir>
 #include <QLabel>
@@ -19,9 +20,7 @@ namespace test = korvex::test;
 namespace {
 
 template <typename T> T* control(QWidget& form, const char* name) {
-    T* widget = form.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return test::child<T>(form, QLatin1String(name));
 }
 
 class UpdaterWindowTest : public ::testing::Test {

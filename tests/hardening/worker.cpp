@@ -24,6 +24,7 @@
 #include "checklists/listeditor.h"
 #include "checklists/listfields.h"
 #include "doubles.h"
+#include "helperprogram.h"
 #include "scheduling/chartwalk.h"
 #include "scheduling/eventstore.h"
 #include "scheduling/occurrences.h"
@@ -46,15 +47,11 @@
 using namespace korvex;
 using store::DbError;
 using store::Table;
+using test::say;
 using test::seriesEntry;
 namespace f = scheduling::fields;
 
 namespace {
-
-void say(const QString& line) {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 // Milliseconds on the machine's monotonic clock, comparable between processes.
 qint64 monotonicMs() {
@@ -364,11 +361,5 @@ int run(const QStringList& a) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        return run(app.arguments().mid(1));
-    } catch (const DbError& e) {
-        say(QStringLiteral("ERROR %1 %2").arg(e.code()).arg(e.message()));
-        return 1;
-    }
+    return test::helperMain(argc, argv, run);
 }

@@ -33,12 +33,12 @@ protected:
                                     store::layouts::scheduleTemp());
     }
 
-    void prepare() { planprint::PrepareWorkTable(folder.path(), scheduleM); }
+    void prepare() { planprint::prepareWorkTable(folder.path(), scheduleM); }
 
     // The dialog's OK for "All events": empty, then fill.
     int printAll(QDate from, QDate to) {
         planprint::ClearWorkTable(scheduleM);
-        return planprint::FillAllEvents(table, scheduleM, from, to, clock);
+        return planprint::fillAllEvents(table, scheduleM, from, to, clock);
     }
 
     // ScheduleM's rows in its own order, as "Event yyyy-MM-dd".

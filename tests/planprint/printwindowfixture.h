@@ -6,7 +6,7 @@
 #include "scheduling/schedulefields.h"
 #include "store/catalogue.h"
 #include "store/table.h"
-#include "test_tfmschemal_fixture.h"
+#include "tfmschemalfixture.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>

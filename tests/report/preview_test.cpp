@@ -16,6 +16,7 @@
 #include "scripteddialogs.h"
 #include "store/table.h"
 #include "testfolder.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,11 +71,7 @@ protected:
             QApplication::processEvents();
         QApplication::processEvents();
     }
-    template <class T> T* find(const char* name) {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <class T> T* find(const char* name) { return test::child<T>(*window, name); }
     QString pagePanel() { return find<QLabel>("pnlPage")->text(); }
     void click(const char* name) { find<QToolButton>(name)->click(); }
     int expectedZoom(double percentOfRoom, bool wholePage) {

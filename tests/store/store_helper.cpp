@@ -11,6 +11,7 @@
 //                                            back to back for MS milliseconds, each under
 //                                            lockTable; "SAVED n REFUSED r" at the end
 
+#include "helperprogram.h"
 #include "store/catalogue.h"
 #include "store/errors.h"
 #include "store/table.h"
@@ -18,23 +19,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <cstdio>
-#include <iostream>
-#include <string>
 
 using namespace korvex::store;
+using korvex::test::say;
+using korvex::test::waitForLine;
 
 namespace {
-
-void say(const QString& line) {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-void waitForLine() {
-    std::string line;
-    std::getline(std::cin, line);
-}
 
 void openOn(Table& t, const QString& folder, const QString& name, Table::OpenMode mode) {
     t.setDatabaseName(folder);
@@ -166,12 +156,5 @@ int run(const QStringList& a) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        return run(app.arguments().mid(1));
-    } catch (const DbError& e) {
-        say(QStringLiteral("ERROR %1 %2").arg(QString::number(e.code()), e.message()));
-        waitForLine();
-        return 1;
-    }
+    return korvex::test::helperMain(argc, argv, run, /*waitAfterError=*/true);
 }

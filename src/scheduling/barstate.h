@@ -10,7 +10,7 @@ enum class BarState { Finished, Overdue, Actualized, Coming };
 // Tested in this order: a Finished date (a null date is none) makes it finished; today after
 // the end makes it overdue; today after the start makes it actualized; otherwise coming.
 // "After" is strictly later by whole days.
-inline BarState BarColour(QDate finished, QDate start, QDate end, QDate today) {
+inline BarState barState(QDate finished, QDate start, QDate end, QDate today) {
     if (finished.isValid())
         return BarState::Finished;
     if (today > end)

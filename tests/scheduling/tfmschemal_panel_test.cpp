@@ -1,5 +1,5 @@
 // Occurrence editing: the panel a click on a bar opens over the scheduling window's left edge.
-#include "test_tfmschemal_fixture.h"
+#include "tfmschemalfixture.h"
 
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/dbgrid.h"

@@ -45,11 +45,11 @@ TEST_F(PlanPrintWorkTable, SecondPrintStartsEmpty) {
 TEST_F(PlanPrintWorkTable, ClearKeepsTheHandleAsItWas) {
     addRow(QStringLiteral("A"), QDate(2005, 3, 10));
     prepare();
-    FillAllEvents(table, scheduleM, March1, March31, clock);
+    fillAllEvents(table, scheduleM, March1, March31, clock);
     scheduleM.close();
     ClearWorkTable(scheduleM);
     EXPECT_FALSE(scheduleM.isOpen());
-    FillAllEvents(table, scheduleM, March1, March31, clock);
+    fillAllEvents(table, scheduleM, March1, March31, clock);
     ClearWorkTable(scheduleM);
     EXPECT_TRUE(scheduleM.isOpen());
     EXPECT_EQ(scheduleM.recordCount(), 0);
@@ -164,7 +164,7 @@ TEST_P(PlanPrintSelection, CopiesPickedOccurrencesInRange) {
         picked << bookmarks[i];
     prepare();
     ClearWorkTable(scheduleM);
-    EXPECT_EQ(CopySelectedOccurrences(table, picked, scheduleM, March1, March31, clock),
+    EXPECT_EQ(copySelectedOccurrences(table, picked, scheduleM, March1, March31, clock),
               GetParam().copied.size());
     EXPECT_EQ(workRows(), GetParam().copied);
 }

@@ -1,5 +1,5 @@
 // A picture of the scheduling window with a dozen events, for people to look at.
-#include "test_tfmschemal_fixture.h"
+#include "tfmschemalfixture.h"
 
 #include <QDir>
 #include <QMenuBar>

@@ -1,5 +1,5 @@
 // The scheduling window: its layout, the new-event entry, the list and the navigation.
-#include "test_tfmschemal_fixture.h"
+#include "tfmschemalfixture.h"
 
 #include "dbwidgets/dbgrid.h"
 #include "dbwidgets/spinfield.h"

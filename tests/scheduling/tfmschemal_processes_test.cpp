@@ -1,7 +1,7 @@
 // Two program instances on one Schedule: this one with the scheduling window open on it, the
 // other a separate process that saves an event meanwhile.
-#include "test_tfmschemal_fixture.h"
 #include "testfolder.h"
+#include "tfmschemalfixture.h"
 
 #include "dbwidgets/dbgrid.h"
 

@@ -1,6 +1,6 @@
 // The entry band's First date typed with real keys: Save stores the series from the date typed,
 // or refuses the typing and stores nothing.
-#include "test_tfmschemal_fixture.h"
+#include "tfmschemalfixture.h"
 
 namespace korvex::test {
 namespace {

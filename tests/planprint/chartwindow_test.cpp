@@ -30,9 +30,9 @@ protected:
     // The dialog's OK for all events From..To, then the chart window shown over ScheduleM.
     void open(QDate from, QDate to) {
         scheduling::openSchedule(schedule, databases());
-        planprint::PrepareWorkTable(databases(), scheduleM);
+        planprint::prepareWorkTable(databases(), scheduleM);
         planprint::ClearWorkTable(scheduleM);
-        planprint::FillAllEvents(schedule, scheduleM, from, to, clock);
+        planprint::fillAllEvents(schedule, scheduleM, from, to, clock);
         chartWindow =
             std::make_unique<TfmGrafut>(doubles.services(), values, nullptr, scheduleM, [from, to] {
                 return planprint::PrintChoice{planprint::PrintRange::AllEvents, from, to};

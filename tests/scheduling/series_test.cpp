@@ -41,7 +41,7 @@ TEST(SchedulingSeries, CutKeepsSurrogatePairsWhole) {
 }
 
 TEST(SchedulingSeries, UnknownIntervalLeavesTheDate) {
-    EXPECT_EQ(AdjustFirstDate(QDate(2005, 3, 2), QStringLiteral("Day"), timetypes::Day),
+    EXPECT_EQ(adjustFirstDate(QDate(2005, 3, 2), QStringLiteral("Day"), timetypes::Day),
               QDate(2005, 3, 2));
 }
 

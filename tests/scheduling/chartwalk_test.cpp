@@ -8,36 +8,6 @@ using namespace korvex::scheduling;
 
 namespace {
 
-// BarColour around today 2006-03-15, with and without a Finished date.
-struct ColourCase {
-    const char* name;
-    QDate start;
-    QDate end;
-    BarState open;
-};
-
-class SchedulingBarColour : public ::testing::TestWithParam<ColourCase> {};
-
-TEST_P(SchedulingBarColour, FollowsTheStateOrder) {
-    const ColourCase& c = GetParam();
-    const QDate today(2006, 3, 15);
-    EXPECT_EQ(BarColour(QDate(), c.start, c.end, today), c.open);
-    EXPECT_EQ(BarColour(QDate(2006, 3, 1), c.start, c.end, today), BarState::Finished);
-}
-
-INSTANTIATE_TEST_SUITE_P(Scheduling, SchedulingBarColour,
-                         ::testing::Values(ColourCase{"StartsTodayIsComing", QDate(2006, 3, 15),
-                                                      QDate(2006, 3, 16), BarState::Coming},
-                                           ColourCase{"EndsTodayIsActualized", QDate(2006, 3, 14),
-                                                      QDate(2006, 3, 15), BarState::Actualized},
-                                           ColourCase{"EndedYesterdayIsOverdue", QDate(2006, 3, 13),
-                                                      QDate(2006, 3, 14), BarState::Overdue},
-                                           ColourCase{"LaterIsComing", QDate(2006, 6, 1),
-                                                      QDate(2006, 7, 1), BarState::Coming}),
-                         [](const ::testing::TestParamInfo<ColourCase>& p) {
-                             return std::string(p.param.name);
-                         });
-
 class SchedulingChartWalk : public test::ScheduleFixture {};
 
 TEST_F(SchedulingChartWalk, EmptyTableGivesNoLines) {

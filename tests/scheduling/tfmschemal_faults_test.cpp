@@ -1,6 +1,6 @@
 // The scheduling window on a Schedule it may read but not change: it opens and shows the
 // occurrences, and every command that would change them says why it cannot.
-#include "test_tfmschemal_fixture.h"
+#include "tfmschemalfixture.h"
 
 #include "dbwidgets/dbgrid.h"
 #include "files.h"

@@ -13,6 +13,7 @@
 
 #include "dbwidgets/dbedit.h"
 #include "dbwidgets/spinfield.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -59,15 +60,11 @@ protected:
         window = std::make_unique<scheduling::TfmSchemal>(doubles.services(), values, nullptr);
         // As the program plugs in the planning printout; here Print only records its owner.
         window->setPrintOpener([this](QWidget& owner) { printOwners.append(&owner); });
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(test::showActive(*window));
     }
 
     template <typename T> T* find(const QString& name) const {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return test::child<T>(*window, name);
     }
 
     // Rows of Schedule as another handle reads them, in EventStart order.

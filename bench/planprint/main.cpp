@@ -5,7 +5,7 @@
 // the median of the runs.
 #include "benchdata.h"
 
-#include "chart/ganttmodel.h"
+#include "chart/ganttview.h"
 #include "planprint/planningchart.h"
 #include "planprint/planninglist.h"
 #include "planprint/workrow.h"
@@ -258,10 +258,11 @@ int main(int argc, char** argv) {
     scheduling::ChartData chartData;
     medianOf("planning chart bars (walkPlanningChart)", nothing,
              [&] { chartData = planprint::walkPlanningChart(scheduleM, data.clock); });
-    chart::GanttModel model;
-    medianOf("chart model takes them, date axis automatic", nothing, [&] {
-        model.setBars(scheduling::chartBars(chartData));
-        model.setDateAxisAutomatic();
+    chart::GanttBars bars;
+    chart::GanttView view(bars);
+    medianOf("chart takes them, date axis automatic", nothing, [&] {
+        bars.setBars(scheduling::chartBars(chartData));
+        view.setDateAxisAutomatic();
     });
     std::printf("  %d bars on %d lines\n", int(chartData.bars.size()), chartData.lineCount);
     if (sink == 42)

@@ -1,7 +1,7 @@
 #include "benchdata.h"
 
-#include "chart/ganttmodel.h"
 #include "chart/ganttpainter.h"
+#include "chart/ganttview.h"
 #include "scheduling/chartbars.h"
 #include "scheduling/chartwalk.h"
 #include "scheduling/schedulefields.h"
@@ -39,8 +39,8 @@ void chartWalk(const ScheduleData& data) {
     });
     scheduling::ChartData chartData;
     const double walk = bestOf(Runs, [&] { chartData = scheduling::walkChart(table, data.clock); });
-    chart::GanttModel model;
-    const double bars = bestOf(Runs, [&] { model.setBars(scheduling::chartBars(chartData)); });
+    chart::GanttBars ganttBars;
+    const double bars = bestOf(Runs, [&] { ganttBars.setBars(scheduling::chartBars(chartData)); });
     qint64 rows = 0;
     const double raw = bestOf(Runs, [&] { sink += rawChartWalk(data.folder, &rows); });
     report(QStringLiteral("bare store walk of %1 rows").arg(table.recordCount()), bare);
@@ -51,7 +51,7 @@ void chartWalk(const ScheduleData& data) {
            walk);
     std::printf("  %-58s %9.2f\n", "chart walk / bare walk", walk / bare);
     std::printf("  %-58s %9.2f\n", "chart walk / raw SQLite walk", walk / raw);
-    report(QStringLiteral("chart model takes the bars (colours, order, index)"), bars);
+    report(QStringLiteral("chart takes the bars (colours, order, index)"), bars);
     if (sink == 42)
         std::puts("");
 }
@@ -60,21 +60,23 @@ void chartWalk(const ScheduleData& data) {
 void chartPaint(const ScheduleData& data) {
     store::Table table;
     openSchedule(table, data.folder);
-    chart::GanttModel model;
-    model.setBars(scheduling::chartBars(scheduling::walkChart(table, data.clock)));
+    chart::GanttBars bars;
+    bars.setBars(scheduling::chartBars(scheduling::walkChart(table, data.clock)));
+    chart::GanttView view(bars);
+    chart::GanttPainter chartPainter; // kept between paints, as the chart widget keeps it
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     auto paint = [&] {
         QPainter painter(&image);
-        chart::GanttPainter::paint(painter, image.rect(), model);
+        chartPainter.paint(painter, image.rect(), view);
     };
     const QDate today = data.clock.today();
-    model.setDateRange(today.addDays(-90), today.addDays(270));
+    view.setDateRange(today.addDays(-90), today.addDays(270));
     report(QStringLiteral("paint 1920x1080, default range (today -90 .. +270)"),
            bestOf(PaintRuns, paint));
-    model.setDateAxisAutomatic();
+    view.setDateAxisAutomatic();
     report(QStringLiteral("paint 1920x1080, whole range in view"), bestOf(PaintRuns, paint));
-    model.zoomIn();
-    model.zoomIn();
+    view.zoomIn();
+    view.zoomIn();
     report(QStringLiteral("paint 1920x1080, zoomed in twice"), bestOf(PaintRuns, paint));
 }
 

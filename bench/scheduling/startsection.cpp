@@ -54,7 +54,7 @@ int windowStart(int argc, char** argv, const QString& folder) {
     if (!doubles.dialogs.shown.isEmpty())
         std::fprintf(stderr, "unexpected message: %s\n",
                      qPrintable(doubles.dialogs.shown.first().text));
-    return printUsage(window.chart()->model().barCount());
+    return printUsage(window.chart()->bars().barCount());
 }
 
 struct Usage {

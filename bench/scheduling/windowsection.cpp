@@ -21,7 +21,7 @@ void openWindow(const ScheduleData& data) {
     int bars = 0;
     const double ms = bestOf(3, [&] {
         scheduling::TfmSchemal window(doubles.services(), values, nullptr);
-        bars = window.chart()->model().barCount();
+        bars = window.chart()->bars().barCount();
     });
     report(
         QStringLiteral("opening the scheduling window until the chart is built, %1 bars").arg(bars),

@@ -31,26 +31,24 @@ QRectF chartArea(const QRectF& paper, const PageMargins& margins) {
 }
 
 ChartOnPage chartOnPage(const QRectF& paper, double dpi, const PageMargins& margins,
-                        const GanttModel& model) {
-    ChartOnPage page{model, QRectF(), dpi / ScreenDpi};
-    GanttStyle style = page.model.style();
-    style.titleFont = onScreenPixels(style.titleFont);
-    style.lineLabelFont = onScreenPixels(style.lineLabelFont);
-    style.dateLabelFont = onScreenPixels(style.dateLabelFont);
-    page.model.setStyle(style);
+                        const GanttStyle& style) {
+    ChartOnPage page{style, QRectF(), dpi / ScreenDpi};
+    page.style.titleFont = onScreenPixels(style.titleFont);
+    page.style.lineLabelFont = onScreenPixels(style.lineLabelFont);
+    page.style.dateLabelFont = onScreenPixels(style.dateLabelFont);
     const QRectF area = chartArea(paper, margins);
     page.area = QRectF(area.topLeft() / page.scale, area.size() / page.scale);
     return page;
 }
 
 void paintChartPage(QPainter& painter, const QRectF& paper, double dpi, const PageMargins& margins,
-                    const GanttModel& model) {
+                    const GanttView& view, const GanttStyle& style) {
     if (dpi <= 0)
         return;
-    const ChartOnPage page = chartOnPage(paper, dpi, margins, model);
+    const ChartOnPage page = chartOnPage(paper, dpi, margins, style);
     painter.save();
     painter.scale(page.scale, page.scale);
-    GanttPainter::paint(painter, page.area, page.model);
+    GanttPainter(page.style).paint(painter, page.area, view);
     painter.restore();
 }
 

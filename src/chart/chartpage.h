@@ -1,6 +1,7 @@
 #pragma once
 
-#include "chart/ganttmodel.h"
+#include "chart/ganttstyle.h"
+#include "chart/ganttview.h"
 
 #include <QRectF>
 
@@ -21,20 +22,20 @@ struct PageMargins {
 // The part of a page the chart fills inside its margins.
 QRectF chartArea(const QRectF& paper, const PageMargins& margins);
 
-// The chart as it is drawn on a page: laid out as on a screen, with the model's fonts in that
+// The chart as it is drawn on a page: laid out as on a screen, with the style's fonts in that
 // screen's pixels, into area, then scaled by scale to the device (paper and dpi as below).
 struct ChartOnPage {
-    GanttModel model;
+    GanttStyle style;
     QRectF area;
     double scale = 1;
 };
 ChartOnPage chartOnPage(const QRectF& paper, double dpi, const PageMargins& margins,
-                        const GanttModel& model);
+                        const GanttStyle& style);
 
 // Draws the whole chart on one page: paper is the page in the painter's device pixels, dpi the
 // device's pixels per inch. The chart comes out as it looks on a screen (fonts, ticks and bars
 // keep their proportions), scaled to the page, on a printer as well as in a preview.
 void paintChartPage(QPainter& painter, const QRectF& paper, double dpi, const PageMargins& margins,
-                    const GanttModel& model);
+                    const GanttView& view, const GanttStyle& style);
 
 } // namespace korvex::chart

@@ -22,8 +22,9 @@ namespace korvex::chart {
 // The page as it will print: the paper in its orientation, the margins dotted, the chart inside.
 class ChartPageView : public QWidget {
 public:
-    ChartPageView(const GanttModel& model, const QPrinter& printer, ChartPrintPreview* owner)
-        : QWidget(owner), m_model(model), m_printer(printer), m_owner(owner) {
+    ChartPageView(const GanttView& view, const GanttStyle& style, const QPrinter& printer,
+                  ChartPrintPreview* owner)
+        : QWidget(owner), m_view(view), m_style(style), m_printer(printer), m_owner(owner) {
         setObjectName(QStringLiteral("pnlPage"));
         setAccessibleName(QStringLiteral("Page"));
         setMinimumSize(200, 200);
@@ -47,14 +48,16 @@ protected:
         p.fillRect(paper.translated(3, 3), palette().color(QPalette::Shadow));
         p.fillRect(paper, Qt::white);
         const PageMargins margins = m_owner->margins();
-        paintChartPage(p, paper, paper.width() / (paperMm.width() / 25.4), margins, m_model);
+        paintChartPage(p, paper, paper.width() / (paperMm.width() / 25.4), margins, m_view,
+                       m_style);
         p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(chartArea(paper, margins));
     }
 
 private:
-    const GanttModel& m_model;
+    const GanttView& m_view;
+    const GanttStyle& m_style;
     const QPrinter& m_printer;
     ChartPrintPreview* m_owner;
 };
@@ -71,9 +74,9 @@ QSpinBox* percentBox(const char* name, QWidget* parent) {
 
 } // namespace
 
-ChartPrintPreview::ChartPrintPreview(const GanttModel& model, const platform::Screen& screen,
-                                     QWidget* parent)
-    : QDialog(parent), m_model(model),
+ChartPrintPreview::ChartPrintPreview(const GanttView& view, const GanttStyle& style,
+                                     const platform::Screen& screen, QWidget* parent)
+    : QDialog(parent), m_view(view), m_style(style),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("ChartPrintPreview"));
     setWindowTitle(QStringLiteral("Print preview"));
@@ -144,7 +147,7 @@ ChartPrintPreview::ChartPrintPreview(const GanttModel& model, const platform::Sc
     column->addWidget(btnPrint);
     column->addWidget(btnClose);
 
-    m_page = new ChartPageView(m_model, *m_printer, this);
+    m_page = new ChartPageView(m_view, m_style, *m_printer, this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(settings);
     layout->addWidget(m_page, 1);
@@ -218,7 +221,7 @@ bool ChartPrintPreview::PrintClick() {
         return false;
     }
     const QRectF paper(QPointF(), m_printer->paperRect(QPrinter::DevicePixel).size());
-    paintChartPage(painter, paper, m_printer->resolution(), margins(), m_model);
+    paintChartPage(painter, paper, m_printer->resolution(), margins(), m_view, m_style);
     painter.end();
     if (!target.commit()) {
         emit printFailed(target.error());

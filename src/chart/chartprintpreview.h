@@ -32,8 +32,8 @@ public:
     using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
     // It opens sized to a share of screen's work area.
-    ChartPrintPreview(const GanttModel& model, const platform::Screen& screen,
-                      QWidget* parent = nullptr);
+    ChartPrintPreview(const GanttView& view, const GanttStyle& style,
+                      const platform::Screen& screen, QWidget* parent = nullptr);
     ~ChartPrintPreview() override;
 
     QPrinter& printer() { return *m_printer; }
@@ -56,7 +56,8 @@ signals:
 private:
     void showSettings(); // the controls follow the printer
 
-    const GanttModel& m_model;
+    const GanttView& m_view;
+    const GanttStyle& m_style;
     std::unique_ptr<QPrinter> m_printer;
     PrinterSetup m_setup;
     QComboBox* cbPrinter = nullptr;

@@ -18,18 +18,18 @@ struct LabelDate {
     QString text;
 };
 
-QList<LabelDate> labelDates(const GanttLayout& layout, const GanttModel& model,
-                            const QFontMetricsF& fm) {
+QList<LabelDate> labelDates(const GanttLayout& layout, const QFontMetricsF& fm) {
     QList<LabelDate> labels;
-    const AxisRange range = model.dateRange();
+    const AxisRange range = layout.view().dateRange();
     const double plotWidth = std::max(layout.plot().width(), 1.0);
-    if (model.style().dateLabels == DateLabelRule::MonthStarts) {
+    if (layout.style().dateLabels == DateLabelRule::MonthStarts) {
         const double labelWidth =
             fm.horizontalAdvance(sizingDateLabel(DateLabelRule::MonthStarts)) + 2 * LabelGap;
         const double months = range.span() / 30.44;
         const double every = std::ceil(months * labelWidth / plotWidth);
-        for (const QDate& d : model.monthLabels(static_cast<int>(std::clamp(every, 1.0, 1e6))))
-            labels.append({d, GanttModel::dateLabelText(d)});
+        for (const QDate& d :
+             layout.view().monthLabels(static_cast<int>(std::clamp(every, 1.0, 1e6))))
+            labels.append({d, GanttView::dateLabelText(d)});
         return labels;
     }
     // Automatic: the finest step among days, weeks, months and years whose labels fit.
@@ -71,13 +71,12 @@ QString sizingDateLabel(DateLabelRule rule) {
     return QLocale().toString(QDate(2000, 12, 28), QLocale::ShortFormat);
 }
 
-QList<DateTick> layoutDateTicks(const GanttLayout& layout, const GanttModel& model,
-                                const QFontMetricsF& fm) {
+QList<DateTick> layoutDateTicks(const GanttLayout& layout, const QFontMetricsF& fm) {
     const QRectF area = layout.area();
     const double top = layout.plot().bottom() + TickLength + LabelGap;
     QList<DateTick> ticks;
     double taken = -std::numeric_limits<double>::infinity(); // right edge of the last label
-    for (const LabelDate& label : labelDates(layout, model, fm)) {
+    for (const LabelDate& label : labelDates(layout, fm)) {
         DateTick tick;
         tick.date = label.date;
         tick.x = layout.xOf(dayValue(label.date));

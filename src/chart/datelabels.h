@@ -23,10 +23,9 @@ struct DateTick {
 QString sizingDateLabel(DateLabelRule rule);
 
 // The ticks of the date axis of a chart laid out by layout, with fm the metrics of the date
-// label font on the device painted on. The dates follow the model's label rule; each label is
+// label font on the device painted on. The dates follow the style's label rule; each label is
 // centred under its tick, moved inwards where it would pass an edge of the chart's area, and
 // left out where it would then overlap the label before it, so every label shown is whole.
-QList<DateTick> layoutDateTicks(const GanttLayout& layout, const GanttModel& model,
-                                const QFontMetricsF& fm);
+QList<DateTick> layoutDateTicks(const GanttLayout& layout, const QFontMetricsF& fm);
 
 } // namespace korvex::chart

@@ -1,7 +1,6 @@
 #include "chart/ganttchartwidget.h"
 
 #include "chart/ganttlayout.h"
-#include "chart/ganttpainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,51 +14,56 @@ GanttChartWidget::GanttChartWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void GanttChartWidget::setBars(QList<Bar> bars) {
-    m_model.setBars(std::move(bars));
+    m_bars.setBars(std::move(bars));
     update();
 }
 
-void GanttChartWidget::modelChanged() {
+void GanttChartWidget::viewChanged() {
+    update();
+}
+
+void GanttChartWidget::setStyle(const GanttStyle& style) {
+    m_painter.setStyle(style);
     update();
 }
 
 void GanttChartWidget::panLeft() {
-    m_model.panLeft();
+    m_view.panLeft();
     update();
 }
 
 void GanttChartWidget::panRight() {
-    m_model.panRight();
+    m_view.panRight();
     update();
 }
 
 void GanttChartWidget::panUp() {
-    m_model.panUp();
+    m_view.panUp();
     update();
 }
 
 void GanttChartWidget::panDown() {
-    m_model.panDown();
+    m_view.panDown();
     update();
 }
 
 void GanttChartWidget::zoomIn() {
-    m_model.zoomIn();
+    m_view.zoomIn();
     update();
 }
 
 void GanttChartWidget::zoomOut() {
-    m_model.zoomOut();
+    m_view.zoomOut();
     update();
 }
 
 int GanttChartWidget::barAt(QPointF point) const {
-    return GanttLayout(m_model, rect(), this).barAt(point);
+    return GanttLayout(m_view, style(), rect(), this).barAt(point);
 }
 
 void GanttChartWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    GanttPainter::paint(painter, rect(), m_model);
+    m_painter.paint(painter, rect(), m_view);
 }
 
 void GanttChartWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -86,7 +90,7 @@ void GanttChartWidget::mouseReleaseEvent(QMouseEvent* event) {
     const int index = barAt(event->position());
     if (index >= 0) {
         // A copy: a handler may rebuild the bars.
-        const Bar bar = m_model.bar(index);
+        const Bar bar = m_bars.bar(index);
         emit barClicked(bar);
     }
     emit clicked();

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "chart/ganttmodel.h"
+#include "chart/ganttpainter.h"
 
 #include <QWidget>
 
 namespace korvex::chart {
 
-// The Gantt chart on screen: paints its model, reports clicks on bars and shows the hint
+// The Gantt chart on screen: owns its bars, their view and the painter with its style; paints
+// them, reports clicks on bars and shows the hint
 // "Click to change" once the mouse has been over a bar. Navigation calls move the axes and
 // repaint.
 class GanttChartWidget : public QWidget {
@@ -14,12 +15,15 @@ class GanttChartWidget : public QWidget {
 public:
     explicit GanttChartWidget(QWidget* parent = nullptr);
 
-    GanttModel& model() { return m_model; }
-    const GanttModel& model() const { return m_model; }
+    const GanttBars& bars() const { return m_bars; }
     // Replaces the bars and repaints; the axis ranges stay.
     void setBars(QList<Bar> bars);
-    // Call after changing the model directly.
-    void modelChanged();
+    // The view's ranges; call viewChanged after changing them here.
+    GanttView& view() { return m_view; }
+    const GanttView& view() const { return m_view; }
+    void viewChanged();
+    const GanttStyle& style() const { return m_painter.style(); }
+    void setStyle(const GanttStyle& style);
 
     void panLeft();
     void panRight();
@@ -46,7 +50,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    GanttModel m_model;
+    GanttBars m_bars;
+    GanttView m_view{m_bars};
+    GanttPainter m_painter;
     bool m_hintShown = false;
     bool m_pressed = false;
 };

@@ -27,9 +27,11 @@ std::pair<int, int> linesIn(AxisRange lines, int lineCount) {
 
 } // namespace
 
-GanttLayout::GanttLayout(const GanttModel& model, const QRectF& area, const QPaintDevice* device)
-    : m_model(model), m_area(area), m_dates(model.dateRange()), m_lines(model.lineRange()) {
-    const GanttStyle& style = model.style();
+GanttLayout::GanttLayout(const GanttView& view, const GanttStyle& style, const QRectF& area,
+                         const QPaintDevice* device)
+    : m_view(view), m_style(style), m_area(area), m_dates(view.dateRange()),
+      m_lines(view.lineRange()) {
+    const GanttBars& bars = view.bars();
     QRectF rest = area;
     if (!style.title.isEmpty()) {
         const double h = metrics(style.titleFont, device).height() + 2 * LabelGap;
@@ -39,9 +41,9 @@ GanttLayout::GanttLayout(const GanttModel& model, const QRectF& area, const QPai
     // Room for the widest label among the lines that can show.
     const QFontMetricsF lineMetrics = metrics(style.lineLabelFont, device);
     double labelWidth = 0;
-    const auto [first, last] = linesIn(m_lines, model.lineCount());
+    const auto [first, last] = linesIn(m_lines, bars.lineCount());
     for (int line = first; line <= last; ++line) {
-        const QString label = model.lineLabel(line);
+        const QString label = bars.lineLabel(line);
         if (label.isEmpty())
             continue;
         for (const QString& part : label.split(QLatin1Char('\n')))
@@ -101,12 +103,12 @@ int GanttLayout::firstVisibleLine() const {
 }
 
 int GanttLayout::lastVisibleLine() const {
-    return std::min(m_model.lineCount(),
+    return std::min(bars().lineCount(),
                     static_cast<int>(std::floor(lineAt(m_plot.top() - m_thickness / 2))));
 }
 
 int GanttLayout::barAt(QPointF point) const {
-    if (!m_area.contains(point) || m_model.lineCount() == 0)
+    if (!m_area.contains(point) || bars().lineCount() == 0)
         return -1;
     // The depth faces belong to the bar too: they lie up and to the right of its front.
     const double line = lineAt(point.y());
@@ -114,8 +116,8 @@ int GanttLayout::barAt(QPointF point) const {
     const int hi = static_cast<int>(std::ceil(line + 1));
     const AxisRange near{dayAt(point.x() - 1 - m_depth), dayAt(point.x() + 1)};
     int hit = -1;
-    m_model.forEachBarInView(near, lo, hi, [&](int index) {
-        const QRectF r = barRect(m_model.bar(index)).adjusted(0, -m_depth, m_depth, 0);
+    bars().forEachBarInView(near, lo, hi, [&](int index) {
+        const QRectF r = barRect(bars().bar(index)).adjusted(0, -m_depth, m_depth, 0);
         if (r.contains(point) && m_plot.adjusted(0, -m_depth, m_depth, 0).contains(point))
             hit = std::max(hit, index);
     });

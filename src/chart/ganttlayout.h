@@ -1,6 +1,7 @@
 #pragma once
 
-#include "chart/ganttmodel.h"
+#include "chart/ganttstyle.h"
+#include "chart/ganttview.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -9,12 +10,17 @@ class QPaintDevice;
 
 namespace korvex::chart {
 
-// Where things go when a model is drawn into an area: the plot rectangle, value to pixel
-// mapping, bar rectangles and the hit test. The painter and the widget share it.
+// Where things go when a view of bars is drawn in a style into an area: the plot rectangle,
+// value to pixel mapping, bar rectangles and the hit test. The painter and the widget share it.
 class GanttLayout {
 public:
     // device gives the resolution for point-sized fonts (null: the screen's).
-    GanttLayout(const GanttModel& model, const QRectF& area, const QPaintDevice* device = nullptr);
+    GanttLayout(const GanttView& view, const GanttStyle& style, const QRectF& area,
+                const QPaintDevice* device = nullptr);
+
+    const GanttView& view() const { return m_view; }
+    const GanttBars& bars() const { return m_view.bars(); }
+    const GanttStyle& style() const { return m_style; }
 
     const QRectF& area() const { return m_area; }
     const QRectF& plot() const { return m_plot; } // inside the axes
@@ -36,7 +42,8 @@ public:
     int barAt(QPointF point) const;
 
 private:
-    const GanttModel& m_model;
+    GanttView m_view;
+    GanttStyle m_style;
     QRectF m_area;
     QRectF m_plot;
     QRectF m_title;

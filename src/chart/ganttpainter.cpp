@@ -32,7 +32,8 @@ void drawBox(QPainter& p, const QRectF& front, const QColor& colour, double dept
     p.fillRect(front, colour);
 }
 
-void paintBars(QPainter& p, const GanttLayout& layout, const GanttModel& model) {
+void paintBars(QPainter& p, const GanttLayout& layout) {
+    const GanttBars& bars = layout.bars();
     p.save();
     p.setClipRect(layout.plot().adjusted(0, -layout.depth(), layout.depth(), 0));
     p.setPen(Qt::NoPen);
@@ -49,59 +50,32 @@ void paintBars(QPainter& p, const GanttLayout& layout, const GanttModel& model) 
             drawBox(p, run, runColour, layout.depth());
         pending = false;
     };
-    model.forEachBarInView(dates, layout.firstVisibleLine(), layout.lastVisibleLine(),
-                           [&](int index) {
-                               const Bar& bar = model.bar(index);
-                               QRectF r = layout.barRect(bar);
-                               r.setLeft(std::floor(r.left()));
-                               r.setRight(std::ceil(r.right()));
-                               if (pending && bar.line == runLine && bar.colour == runColour &&
-                                   r.left() <= run.right()) {
-                                   run.setRight(std::max(run.right(), r.right()));
-                                   return;
-                               }
-                               flush();
-                               run = r;
-                               runColour = bar.colour;
-                               runLine = bar.line;
-                               pending = true;
-                           });
+    bars.forEachBarInView(dates, layout.firstVisibleLine(), layout.lastVisibleLine(),
+                          [&](int index) {
+                              const Bar& bar = bars.bar(index);
+                              QRectF r = layout.barRect(bar);
+                              r.setLeft(std::floor(r.left()));
+                              r.setRight(std::ceil(r.right()));
+                              if (pending && bar.line == runLine && bar.colour == runColour &&
+                                  r.left() <= run.right()) {
+                                  run.setRight(std::max(run.right(), r.right()));
+                                  return;
+                              }
+                              flush();
+                              run = r;
+                              runColour = bar.colour;
+                              runLine = bar.line;
+                              pending = true;
+                          });
     flush();
     p.restore();
 }
 
-void paintLineLabels(QPainter& p, const GanttLayout& layout, const GanttModel& model) {
+void paintDateAxis(QPainter& p, const GanttLayout& layout) {
     const QRectF plot = layout.plot();
-    const double right = plot.left() - TickLength - LabelGap;
-    const double width = right - layout.area().left() - LabelGap;
-    p.setPen(AxisColour);
-    p.setFont(model.style().lineLabelFont);
+    p.setFont(layout.style().dateLabelFont);
     const QFontMetricsF fm(p.font(), p.device());
-    const double lineHeight = fm.height();
-    for (int line = layout.firstVisibleLine(); line <= layout.lastVisibleLine(); ++line) {
-        const double y = layout.yOf(line);
-        p.drawLine(QPointF(plot.left() - TickLength, y), QPointF(plot.left(), y));
-        const QString label = model.lineLabel(line);
-        if (label.isEmpty() || width <= 0)
-            continue;
-        // A name that fits is drawn as it is; long names wrap onto further lines, centred on
-        // the chart line (laying out a wrap is the slow road, so only they take it).
-        const double w = model.lineLabelText(line).size().width();
-        if (w <= width && !label.contains(QLatin1Char('\n'))) {
-            p.drawStaticText(QPointF(right - w, y - lineHeight / 2), model.lineLabelText(line));
-            continue;
-        }
-        const double h = lineHeight * 4;
-        p.drawText(QRectF(right - width, y - h / 2, width, h),
-                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, label);
-    }
-}
-
-void paintDateAxis(QPainter& p, const GanttLayout& layout, const GanttModel& model) {
-    const QRectF plot = layout.plot();
-    p.setFont(model.style().dateLabelFont);
-    const QFontMetricsF fm(p.font(), p.device());
-    for (const DateTick& tick : layoutDateTicks(layout, model, fm)) {
+    for (const DateTick& tick : layoutDateTicks(layout, fm)) {
         p.setPen(GridColour);
         p.drawLine(QPointF(tick.x, plot.top()), QPointF(tick.x, plot.bottom()));
         p.setPen(AxisColour);
@@ -113,24 +87,79 @@ void paintDateAxis(QPainter& p, const GanttLayout& layout, const GanttModel& mod
 
 } // namespace
 
-void GanttPainter::paint(QPainter& painter, const QRectF& area, const GanttModel& model) {
+void GanttPainter::paintLineLabels(QPainter& p, const GanttLayout& layout) {
+    const QRectF plot = layout.plot();
+    const double right = plot.left() - TickLength - LabelGap;
+    const double width = right - layout.area().left() - LabelGap;
+    p.setPen(AxisColour);
+    p.setFont(m_style.lineLabelFont);
+    const QFontMetricsF fm(p.font(), p.device());
+    const double lineHeight = fm.height();
+    const GanttBars& bars = layout.bars();
+    for (int line = layout.firstVisibleLine(); line <= layout.lastVisibleLine(); ++line) {
+        const double y = layout.yOf(line);
+        p.drawLine(QPointF(plot.left() - TickLength, y), QPointF(plot.left(), y));
+        const QString label = bars.lineLabel(line);
+        if (label.isEmpty() || width <= 0)
+            continue;
+        // A name that fits is drawn as it is; long names wrap onto further lines, centred on
+        // the chart line (laying out a wrap is the slow road, so only they take it).
+        const QStaticText& text = lineLabelText(bars, line);
+        const double w = text.size().width();
+        if (w <= width && !label.contains(QLatin1Char('\n'))) {
+            p.drawStaticText(QPointF(right - w, y - lineHeight / 2), text);
+            continue;
+        }
+        const double h = lineHeight * 4;
+        p.drawText(QRectF(right - width, y - h / 2, width, h),
+                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, label);
+    }
+}
+
+const QStaticText& GanttPainter::lineLabelText(const GanttBars& bars, int line) {
+    if (m_labelsOf != &bars || m_labelsRevision != bars.revision()) {
+        m_labelTexts.clear();
+        m_labelsOf = &bars;
+        m_labelsRevision = bars.revision();
+    }
+    if (m_labelTexts.empty()) {
+        m_labelTexts.resize(static_cast<size_t>(bars.lineCount()) + 1);
+        m_labelTextReady.assign(static_cast<size_t>(bars.lineCount()) + 1, false);
+    }
+    const size_t i = line >= 1 && line <= bars.lineCount() ? static_cast<size_t>(line) : 0;
+    if (!m_labelTextReady[i]) {
+        QStaticText& text = m_labelTexts[i];
+        text.setText(i == 0 ? QString() : bars.lineLabel(line));
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), m_style.lineLabelFont);
+        m_labelTextReady[i] = true;
+    }
+    return m_labelTexts[i];
+}
+
+void GanttPainter::setStyle(const GanttStyle& style) {
+    m_style = style;
+    m_labelTexts.clear();
+}
+
+void GanttPainter::paint(QPainter& painter, const QRectF& area, const GanttView& view) {
     painter.save();
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
-    const GanttLayout layout(model, area, painter.device());
-    const GanttStyle& style = model.style();
-    if (!style.title.isEmpty()) {
+    const GanttLayout layout(view, m_style, area, painter.device());
+    if (!m_style.title.isEmpty()) {
         painter.setPen(AxisColour);
-        painter.setFont(style.titleFont);
-        painter.drawText(layout.titleRect(), Qt::AlignCenter, style.title);
+        painter.setFont(m_style.titleFont);
+        painter.drawText(layout.titleRect(), Qt::AlignCenter, m_style.title);
     }
-    paintDateAxis(painter, layout, model);
-    paintBars(painter, layout, model);
+    paintDateAxis(painter, layout);
+    paintBars(painter, layout);
     painter.setPen(AxisColour);
     const QRectF plot = layout.plot();
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
-    paintLineLabels(painter, layout, model);
+    paintLineLabels(painter, layout);
     painter.restore();
 }
 

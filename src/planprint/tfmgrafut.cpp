@@ -64,8 +64,8 @@ void TfmGrafut::FormCreate() {
     style.dateLabelFont = style.lineLabelFont;
     style.dateLabels = chart::DateLabelRule::Automatic;
     style.depth3D = false;
-    PlanningChart->model().setStyle(style);
-    PlanningChart->model().setDateAxisAutomatic();
+    PlanningChart->setStyle(style);
+    PlanningChart->view().setDateAxisAutomatic();
     platform::setHelpTopic(this, m_services.help, HelpContext);
     resize(800, 600); // the size it returns to from maximized
 }
@@ -85,8 +85,8 @@ void TfmGrafut::ChartUpdate() {
     // The automatic axis spans the bars; a chart without any stands over From..To.
     const PrintChoice choice = m_choice ? m_choice() : PrintChoice{};
     if (choice.from.isValid() && choice.to.isValid()) {
-        PlanningChart->model().setDateRange(choice.from, choice.to);
-        PlanningChart->model().setDateAxisAutomatic();
+        PlanningChart->view().setDateRange(choice.from, choice.to);
+        PlanningChart->view().setDateAxisAutomatic();
     }
     try {
         // Without a working table (its preparation failed and was reported) the chart is empty.
@@ -110,7 +110,8 @@ void TfmGrafut::mnExitClick() {
 }
 
 void TfmGrafut::mnPrintClick() {
-    chart::ChartPrintPreview preview(PlanningChart->model(), m_services.screen, this);
+    chart::ChartPrintPreview preview(PlanningChart->view(), PlanningChart->style(),
+                                     m_services.screen, this);
     connect(&preview, &chart::ChartPrintPreview::printFailed, this,
             [this](const QString& message) { m_services.dialogs.error(message); });
     preview.exec();

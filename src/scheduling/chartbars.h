@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/ganttmodel.h"
+#include "chart/ganttbars.h"
 #include "scheduling/chartdata.h"
 
 namespace korvex::store {

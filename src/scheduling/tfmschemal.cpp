@@ -133,7 +133,7 @@ void TfmSchemal::FormCreate() {
     lBoxLangd->setCurrentRow(0);
     const QDate today = m_services.clock.today();
     dtpDatum->setDate(today);
-    Chart1->model().setDateRange(today.addDays(-90), today.addDays(270));
+    Chart1->view().setDateRange(today.addDays(-90), today.addDays(270));
     ChartUpdate();
     BarClicked = false;
     edBeteckning->setEnabled(false);

@@ -13,14 +13,14 @@ class ChartWidget : public ::testing::Test {
 protected:
     void SetUp() override {
         widget.resize(800, 400);
-        widget.model().setDateRange(QDate(2006, 1, 1), QDate(2006, 12, 31));
+        widget.view().setDateRange(QDate(2006, 1, 1), QDate(2006, 12, 31));
         widget.setBars({Bar{QDate(2006, 3, 1), QDate(2006, 5, 1), 1, "Pumps", Qt::red}});
         widget.show();
     }
 
     QPoint barPoint() const {
-        return GanttLayout(widget.model(), widget.rect(), &widget)
-            .barRect(widget.model().bar(0))
+        return GanttLayout(widget.view(), widget.style(), widget.rect(), &widget)
+            .barRect(widget.bars().bar(0))
             .center()
             .toPoint();
     }
@@ -52,11 +52,11 @@ TEST_F(ChartWidget, HintTurnsOnOverABarAndStays) {
 
 TEST_F(ChartWidget, HasAnAccessibleNameAndNavigates) {
     EXPECT_FALSE(widget.accessibleName().isEmpty());
-    const AxisRange before = widget.model().dateRange();
+    const AxisRange before = widget.view().dateRange();
     widget.panRight();
-    EXPECT_DOUBLE_EQ(widget.model().dateRange().min, before.min + before.span() / 10);
+    EXPECT_DOUBLE_EQ(widget.view().dateRange().min, before.min + before.span() / 10);
     widget.zoomIn();
-    EXPECT_NEAR(widget.model().dateRange().span(), before.span() * 0.6, 1e-9);
+    EXPECT_NEAR(widget.view().dateRange().span(), before.span() * 0.6, 1e-9);
 }
 
 } // namespace

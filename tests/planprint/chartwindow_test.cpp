@@ -45,10 +45,10 @@ protected:
         chartWindow.reset();
         PrintWindowFixture::TearDown();
     }
-    const chart::GanttModel& chartModel() const { return chartWindow->chart()->model(); }
+    const chart::GanttChartWidget& chartWidget() const { return *chartWindow->chart(); }
     QStringList bars() const {
         QStringList result;
-        for (const chart::Bar& b : chartModel().bars())
+        for (const chart::Bar& b : chartWidget().bars().bars())
             result << QStringLiteral("%1 %2 %3")
                           .arg(b.label)
                           .arg(b.line)
@@ -71,14 +71,15 @@ TEST_F(ChartWindow, OneLinePerEventAndTheAxisSpansTheBars) {
     for (QAction* a : chartWindow->findChild<QMenuBar*>()->actions())
         menu << a->text();
     EXPECT_EQ(menu, (QStringList{"Exit", "Print", "Help"}));
-    EXPECT_EQ(chartModel().style().title, "Planning");
-    EXPECT_FALSE(chartModel().style().depth3D);
+    EXPECT_EQ(chartWidget().style().title, "Planning");
+    EXPECT_FALSE(chartWidget().style().depth3D);
 
     EXPECT_EQ(bars(),
               (QStringList{"Alpha 1 2006-02-01", "Beta 2 2006-03-01", "Alpha 1 2006-04-01"}));
-    EXPECT_TRUE(chartModel().isDateAxisAutomatic());
-    EXPECT_EQ(chartModel().dateRange(), (chart::AxisRange{chart::dayValue(QDate(2006, 2, 1)),
-                                                          chart::dayValue(QDate(2006, 5, 1))}));
+    EXPECT_TRUE(chartWidget().view().isDateAxisAutomatic());
+    EXPECT_EQ(
+        chartWidget().view().dateRange(),
+        (chart::AxisRange{chart::dayValue(QDate(2006, 2, 1)), chart::dayValue(QDate(2006, 5, 1))}));
 
     chartWindow->findChild<QAction*>("mnHelp")->trigger();
     QTest::keyClick(chartWindow.get(), Qt::Key_F1);
@@ -111,7 +112,7 @@ TEST_F(ChartWindow, PrintsTheWholeChartInLandscapeAndReturnsToTheSameBars) {
     ASSERT_TRUE(printed);
     QApplication::processEvents();
     EXPECT_EQ(bars(), before);
-    EXPECT_TRUE(chartModel().isDateAxisAutomatic());
+    EXPECT_TRUE(chartWidget().view().isDateAxisAutomatic());
 
     const QStringList pages = test::pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1) << "the whole chart on one page";
@@ -133,13 +134,13 @@ TEST_F(ChartWindow, EmptyChartShowsFromToAsItsAxis) {
     const QDate from(2006, 1, 1);
     const QDate to(2006, 6, 30);
     open(from, to);
-    ASSERT_EQ(chartModel().barCount(), 0);
-    EXPECT_EQ(chartModel().dateRange(),
+    ASSERT_EQ(chartWidget().bars().barCount(), 0);
+    EXPECT_EQ(chartWidget().view().dateRange(),
               (chart::AxisRange{chart::dayValue(from), chart::dayValue(to)}));
     chart::GanttChartWidget& widget = *chartWindow->chart();
-    const chart::GanttLayout layout(chartModel(), QRectF(widget.rect()), &widget);
-    const QList<chart::DateTick> ticks = chart::layoutDateTicks(
-        layout, chartModel(), QFontMetricsF(chartModel().style().dateLabelFont, &widget));
+    const chart::GanttLayout layout(widget.view(), widget.style(), QRectF(widget.rect()), &widget);
+    const QList<chart::DateTick> ticks =
+        chart::layoutDateTicks(layout, QFontMetricsF(widget.style().dateLabelFont, &widget));
     ASSERT_FALSE(ticks.isEmpty());
     for (const chart::DateTick& tick : ticks)
         EXPECT_TRUE(tick.date > from && tick.date <= to) << tick.date.toString().toStdString();

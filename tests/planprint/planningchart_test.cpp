@@ -1,4 +1,4 @@
-#include "chart/ganttmodel.h"
+#include "chart/ganttview.h"
 #include "planprint/planningchart.h"
 #include "planprintfixture.h"
 #include "scheduling/chartbars.h"
@@ -62,11 +62,12 @@ TEST_F(PlanPrintChart, AxisSpansTheBarsAndScheduleMIsLeftAsItWas) {
     EXPECT_EQ(scheduleM.indexName(), QString());
     EXPECT_EQ(scheduleM.text(scheduling::fields::Event), current);
 
-    chart::GanttModel model;
-    model.setBars(scheduling::chartBars(data));
-    model.setDateAxisAutomatic();
-    EXPECT_EQ(model.dateRange(), (chart::AxisRange{chart::dayValue(QDate(2006, 2, 3)),
-                                                   chart::dayValue(QDate(2007, 6, 1))}));
+    chart::GanttBars bars;
+    bars.setBars(scheduling::chartBars(data));
+    chart::GanttView view(bars);
+    view.setDateAxisAutomatic();
+    EXPECT_EQ(view.dateRange(), (chart::AxisRange{chart::dayValue(QDate(2006, 2, 3)),
+                                                  chart::dayValue(QDate(2007, 6, 1))}));
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(PrintCommand, ListAndGraphicsOpenTheChartOnlyAfterThePreviewClosed) {
     int bars = -1;
     script.on("TfmGrafut", [&](QWidget& g) {
         EXPECT_TRUE(g.windowState() & Qt::WindowMaximized);
-        bars = g.findChild<chart::GanttChartWidget*>("PlanningChart")->model().barCount();
+        bars = g.findChild<chart::GanttChartWidget*>("PlanningChart")->bars().barCount();
         g.findChild<QAction*>("mnExit")->trigger();
     });
     print();

@@ -50,7 +50,7 @@ protected:
 
 TEST_P(ReadOnlySchedule, OpensWithEveryBarAndNoComplaint) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(model().barCount(), 2);
+    EXPECT_EQ(bars().barCount(), 2);
     QTest::mouseClick(find<QPushButton>("btnVisaTabell"), Qt::LeftButton);
     EXPECT_EQ(find<dbwidgets::DbGrid>("gdSchema")->model()->rowCount(), 2);
 }
@@ -61,7 +61,7 @@ TEST_P(ReadOnlySchedule, SaveOfANewEventSaysWhyAndKeepsWhatWasTyped) {
     expectRefused("Save");
     EXPECT_EQ(name()->text(), "Fans");
     EXPECT_EQ(checklist()->text(), "Pumps");
-    EXPECT_EQ(model().barCount(), 2);
+    EXPECT_EQ(bars().barCount(), 2);
 }
 
 TEST_P(ReadOnlySchedule, DeleteOfAnEventSaysWhy) {
@@ -71,7 +71,7 @@ TEST_P(ReadOnlySchedule, DeleteOfAnEventSaysWhy) {
     EXPECT_EQ(dialogs.count(Kind::Confirm), 1);
     dialogs.shown.removeIf([](const auto& s) { return s.kind == Kind::Confirm; });
     expectRefused("Delete");
-    EXPECT_EQ(model().barCount(), 2);
+    EXPECT_EQ(bars().barCount(), 2);
 }
 
 // Typing into an occurrence is refused at the first key, and the field shows the stored value
@@ -96,7 +96,7 @@ TEST_P(ReadOnlySchedule, TheOccurrencePanelRefusesEveryChange) {
     press("btnRadera1"); // answered Yes
     dialogs.shown.removeIf([](const auto& s) { return s.kind == Kind::Confirm; });
     expectRefused("Delete");
-    EXPECT_EQ(model().barCount(), 2);
+    EXPECT_EQ(bars().barCount(), 2);
 
     window->findChild<QAction*>("mnAter")->trigger();
     EXPECT_FALSE(window->isVisible());

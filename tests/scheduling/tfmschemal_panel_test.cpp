@@ -35,11 +35,11 @@ protected:
     QWidget* panel() { return find<QWidget>("pnlGantdata"); }
     QColor colourOf(const QString& event, QDate start) {
         const int i = barIndex(event, start);
-        return i < 0 ? QColor() : model().bar(i).colour;
+        return i < 0 ? QColor() : bars().bar(i).colour;
     }
     int barsOfLine(int line) {
         int n = 0;
-        for (const auto& b : model().bars())
+        for (const auto& b : bars().bars())
             n += b.line == line ? 1 : 0;
         return n;
     }
@@ -87,11 +87,11 @@ TEST_F(OccurrencePanel, FinishedTurnsTheBarGreyAndEmptyingItGivesTheColourBack) 
 TEST_F(OccurrencePanel, SaveWithAnEmptyDurationSaysSoAndDoesNotRebuild) {
     clickBar("Pumps", June);
     retype("dbedVaraktighet", "");
-    const quint64 revision = model().revision();
+    const quint64 revision = bars().revision();
     press("btnSpara");
     EXPECT_EQ(dialogs.last(Kind::Message), "Too few data. Data not saved!");
     EXPECT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(model().revision(), revision);
+    EXPECT_EQ(bars().revision(), revision);
     EXPECT_EQ(field("dbedVaraktighet")->text(), ""); // the row stays as typed
     EXPECT_EQ(storedRow("Pumps", June).duration, 1);
 }
@@ -113,12 +113,12 @@ TEST_F(OccurrencePanel, ChangingTheStartDateMovesTheBar) {
     press("btnSpara");
     EXPECT_EQ(barIndex("Pumps", June), -1);
     EXPECT_GE(barIndex("Pumps", QDate(2006, 7, 3)), 0);
-    EXPECT_EQ(model().barCount(), 4);
+    EXPECT_EQ(bars().barCount(), 4);
 }
 
 TEST_F(OccurrencePanel, NewRepetitionThenSaveAddsABarOnTheEventsLine) {
     clickBar("Pumps", June);
-    const int line = model().bar(barIndex("Pumps", June)).line;
+    const int line = bars().bar(barIndex("Pumps", June)).line;
     press("btnNy1");
     EXPECT_EQ(dialogs.last(Kind::Confirm),
               "This will create a repetition of this event.\r\nDo you want to continue?");
@@ -132,8 +132,8 @@ TEST_F(OccurrencePanel, NewRepetitionThenSaveAddsABarOnTheEventsLine) {
     press("btnSpara");
     const int i = barIndex("Pumps", QDate(2006, 10, 2));
     ASSERT_GE(i, 0);
-    EXPECT_EQ(model().bar(i).line, line);
-    EXPECT_EQ(model().bar(i).end, QDate(2006, 10, 16));
+    EXPECT_EQ(bars().bar(i).line, line);
+    EXPECT_EQ(bars().bar(i).end, QDate(2006, 10, 16));
     EXPECT_EQ(barsOfLine(line), 4);
     EXPECT_EQ(storedRows().size(), 5u);
     // The panel stays on the saved repetition.
@@ -355,9 +355,9 @@ TEST_F(OccurrencePanel, DeleteRemovesOneBarOnly) {
     dialogs.confirmAnswers.enqueue(false);
     press("btnRadera1");
     EXPECT_EQ(dialogs.last(Kind::Confirm), "Do you want to delete this event?");
-    EXPECT_EQ(model().barCount(), 4);
+    EXPECT_EQ(bars().barCount(), 4);
     press("btnRadera1");
-    EXPECT_EQ(model().barCount(), 3);
+    EXPECT_EQ(bars().barCount(), 3);
     EXPECT_EQ(barIndex("Pumps", June), -1);
     EXPECT_GE(barIndex("Pumps", April), 0);
     EXPECT_GE(barIndex("Pumps", August), 0);
@@ -496,7 +496,7 @@ TEST_F(OccurrencePanel, SaveOnAnOccurrenceDeletedMeanwhileRebuildsTheChart) {
     EXPECT_EQ(dialogs.last(Kind::Error), "The row was deleted by another user (table 'Schedule')");
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_EQ(barIndex("Pumps", June), -1);
-    EXPECT_EQ(model().barCount(), 3);
+    EXPECT_EQ(bars().barCount(), 3);
     EXPECT_EQ(storedRows().size(), 3u);
 
     const int errors = dialogs.count(Kind::Error);

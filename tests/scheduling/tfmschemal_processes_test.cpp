@@ -39,7 +39,7 @@ protected:
 TEST_F(TwoInstances, AnEventSavedByAnotherProcessShowsAfterTheNextRebuild) {
     addRows("Fans", {QDate(2006, 2, 1)});
     openWindow();
-    ASSERT_EQ(model().barCount(), 1);
+    ASSERT_EQ(bars().barCount(), 1);
 
     // The window is in the middle of editing a row while the other process writes.
     clickBar("Fans", QDate(2006, 2, 1));
@@ -47,11 +47,11 @@ TEST_F(TwoInstances, AnEventSavedByAnotherProcessShowsAfterTheNextRebuild) {
     QTest::keyClicks(find<QLineEdit>("dbedChecklista"), "X");
 
     ASSERT_EQ(runAppender("Boilers", 6), 0);
-    EXPECT_EQ(model().barCount(), 1); // not before the rebuild
+    EXPECT_EQ(bars().barCount(), 1); // not before the rebuild
 
     QTest::mouseClick(find<QPushButton>("btnSpara"), Qt::LeftButton);
-    EXPECT_EQ(model().barCount(), 7);
-    EXPECT_EQ(model().lineCount(), 2);
+    EXPECT_EQ(bars().barCount(), 7);
+    EXPECT_EQ(bars().lineCount(), 2);
     EXPECT_GE(barIndex("Boilers", QDate(2006, 6, 1)), 0);
 
     // This instance saves too; the other one appends again; nothing is lost.
@@ -68,8 +68,8 @@ TEST_F(TwoInstances, AnEventSavedByAnotherProcessShowsAfterTheNextRebuild) {
     EXPECT_EQ(perEvent,
               (QMap<QString, int>{{"Boilers", 6}, {"Fans", 1}, {"Heaters", 1}, {"Lifts", 3}}));
     EXPECT_EQ(storedRow("Fans", QDate(2006, 2, 1)).checklist, "PumpsX");
-    EXPECT_EQ(model().barCount(), 11);
-    EXPECT_EQ(model().lineCount(), 4);
+    EXPECT_EQ(bars().barCount(), 11);
+    EXPECT_EQ(bars().lineCount(), 4);
 }
 
 // The list shows Pump and Zed; the other instance adds rows in front of them and deletes rows

@@ -25,7 +25,7 @@ TEST_F(Screenshot, SchedulingWindowWithADozenEvents) {
     }
     openWindow();
     QDate start;
-    for (const auto& bar : model().bars())
+    for (const auto& bar : bars().bars())
         if (bar.label == "Boiler room" && bar.start > clock.today() && !start.isValid())
             start = bar.start;
     clickBar("Boiler room", start);

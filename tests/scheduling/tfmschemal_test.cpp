@@ -79,10 +79,8 @@ TEST_F(SchedulingWindow, OpensWithItsControlsInPlace) {
     }
     EXPECT_EQ(window->chart()->geometry().bottom(), client->height() - 1);
     EXPECT_GT(window->chart()->y(), find<QWidget>("pnlIntervall")->geometry().bottom());
-    EXPECT_EQ(window->chart()->model().dateRange().min,
-              chart::dayValue(clock.today().addDays(-90)));
-    EXPECT_EQ(window->chart()->model().dateRange().max,
-              chart::dayValue(clock.today().addDays(270)));
+    EXPECT_EQ(window->chart()->view().dateRange().min, chart::dayValue(clock.today().addDays(-90)));
+    EXPECT_EQ(window->chart()->view().dateRange().max, chart::dayValue(clock.today().addDays(270)));
 }
 
 // Below its caption and menu bar the window is as high as the work area (like the main window's
@@ -193,10 +191,10 @@ TEST_F(SchedulingWindow, SaveWritesOneRowPerOccurrenceAndDrawsTheBars) {
         EXPECT_EQ(rows[i].duration, 1);
         EXPECT_EQ(rows[i].timeType, "Week");
     }
-    ASSERT_EQ(model().barCount(), 3);
+    ASSERT_EQ(bars().barCount(), 3);
     for (const QDate& d : starts)
         EXPECT_GE(barIndex("Pump check", d), 0);
-    EXPECT_EQ(model().lineCount(), 1);
+    EXPECT_EQ(bars().lineCount(), 1);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     // The entry keeps its contents.
     EXPECT_EQ(name()->text(), "Pump check");
@@ -260,7 +258,7 @@ TEST_F(SchedulingWindow, DeleteAllRemovesOnlyThatEventsRows) {
         left << r.event;
     left.sort();
     EXPECT_EQ(left, (QStringList{"Alpha ", "Beta", "Beta", "alpha"}));
-    EXPECT_EQ(model().barCount(), 4);
+    EXPECT_EQ(bars().barCount(), 4);
     EXPECT_EQ(barIndex("Alpha", QDate(2006, 1, 1)), -1);
     EXPECT_EQ(grid->model()->rowCount(), 4);
 }
@@ -278,7 +276,7 @@ TEST_F(SchedulingWindow, DeleteAllReachesRowsAddedMeanwhile) {
     QTest::mouseClick(find<QPushButton>("btnRadera"), Qt::LeftButton);
     ASSERT_EQ(storedRows().size(), 1u);
     EXPECT_EQ(storedRows()[0].event, "Beta");
-    EXPECT_EQ(model().barCount(), 1);
+    EXPECT_EQ(bars().barCount(), 1);
 }
 
 TEST_F(SchedulingWindow, ListShowsTheOccurrencesInIndexOrderWithItsColumns) {
@@ -325,20 +323,20 @@ TEST_F(SchedulingWindow, ChecklistPickerOnRightButtonAndF10) {
 
 TEST_F(SchedulingWindow, NavigationButtonsPanAndZoomTheChart) {
     openWindow();
-    const chart::AxisRange before = model().dateRange();
+    const chart::AxisRange before = view().dateRange();
     QTest::mouseClick(find<QToolButton>("sbRight"), Qt::LeftButton);
     QTest::mouseClick(find<QToolButton>("sbRight"), Qt::LeftButton);
-    EXPECT_NEAR(model().dateRange().min, before.min + 0.2 * before.span(), 1e-9);
+    EXPECT_NEAR(view().dateRange().min, before.min + 0.2 * before.span(), 1e-9);
     QTest::mouseClick(find<QToolButton>("sbLeft"), Qt::LeftButton);
     QTest::mouseClick(find<QToolButton>("sbLeft"), Qt::LeftButton);
     QTest::mouseClick(find<QToolButton>("sbZoomIn"), Qt::LeftButton);
     QTest::mouseClick(find<QToolButton>("sbZoomOut"), Qt::LeftButton);
-    EXPECT_NEAR(model().dateRange().span(), 0.84 * before.span(), 1e-6);
-    const chart::AxisRange lines = model().lineRange();
+    EXPECT_NEAR(view().dateRange().span(), 0.84 * before.span(), 1e-6);
+    const chart::AxisRange lines = view().lineRange();
     QTest::mouseClick(find<QToolButton>("sbUp"), Qt::LeftButton);
-    EXPECT_NEAR(model().lineRange().min, lines.min + 0.1 * lines.span(), 1e-9);
+    EXPECT_NEAR(view().lineRange().min, lines.min + 0.1 * lines.span(), 1e-9);
     QTest::mouseClick(find<QToolButton>("sbDown"), Qt::LeftButton);
-    EXPECT_NEAR(model().lineRange().min, lines.min, 1e-9);
+    EXPECT_NEAR(view().lineRange().min, lines.min, 1e-9);
 }
 
 TEST_F(SchedulingWindow, AMissingScheduleIsReportedAndTheWindowStillOpens) {
@@ -348,7 +346,7 @@ TEST_F(SchedulingWindow, AMissingScheduleIsReportedAndTheWindowStillOpens) {
     EXPECT_EQ(dialogs.count(Kind::Error), 1);
     EXPECT_TRUE(window->isVisible());
     QTest::mouseClick(find<QPushButton>("btnSave"), Qt::LeftButton);
-    EXPECT_EQ(model().barCount(), 0);
+    EXPECT_EQ(bars().barCount(), 0);
 }
 
 } // namespace

@@ -136,12 +136,13 @@ protected:
         QTest::keyClicks(e, text);
     }
 
-    const chart::GanttModel& model() const { return window->chart()->model(); }
+    const chart::GanttBars& bars() const { return window->chart()->bars(); }
+    const chart::GanttView& view() const { return window->chart()->view(); }
 
     // Index of the bar of event at start, or -1.
     int barIndex(const QString& event, QDate start) const {
-        for (int i = 0; i < model().barCount(); ++i)
-            if (model().bar(i).label == event && model().bar(i).start == start)
+        for (int i = 0; i < bars().barCount(); ++i)
+            if (bars().bar(i).label == event && bars().bar(i).start == start)
                 return i;
         return -1;
     }
@@ -151,8 +152,10 @@ protected:
         const int i = barIndex(event, start);
         ASSERT_GE(i, 0) << event.toStdString() << " " << start.toString().toStdString();
         chart::GanttChartWidget* c = window->chart();
-        const QPoint p =
-            chart::GanttLayout(c->model(), c->rect(), c).barRect(model().bar(i)).center().toPoint();
+        const QPoint p = chart::GanttLayout(c->view(), c->style(), c->rect(), c)
+                             .barRect(bars().bar(i))
+                             .center()
+                             .toPoint();
         ASSERT_EQ(c->barAt(p), i);
         QTest::mouseClick(c, Qt::LeftButton, {}, p);
     }

@@ -137,8 +137,8 @@ void WindowTour::scheduling(QWidget& window) {
     chart::GanttChartWidget* chart = schedule.chart();
     const QDate today = m_doubles.clock.today();
     int picked = -1;
-    for (int i = 0; i < chart->model().barCount() && picked < 0; ++i) {
-        const chart::Bar& bar = chart->model().bar(i);
+    for (int i = 0; i < chart->bars().barCount() && picked < 0; ++i) {
+        const chart::Bar& bar = chart->bars().bar(i);
         if (bar.label == PanelEvent && bar.start < today.addDays(-40) &&
             bar.start > today.addDays(-80))
             picked = i;
@@ -146,8 +146,8 @@ void WindowTour::scheduling(QWidget& window) {
     if (picked < 0) {
         m_pictures.problem(QStringLiteral("No bar of %1 on the scheduling chart").arg(PanelEvent));
     } else {
-        const QPoint at = chart::GanttLayout(chart->model(), chart->rect(), chart)
-                              .barRect(chart->model().bar(picked))
+        const QPoint at = chart::GanttLayout(chart->view(), chart->style(), chart->rect(), chart)
+                              .barRect(chart->bars().bar(picked))
                               .center()
                               .toPoint();
         QTest::mouseClick(chart, Qt::LeftButton, {}, at);
@@ -221,7 +221,7 @@ void WindowTour::eventSelection(QWidget& window) {
 void WindowTour::planningChart(QWidget& window) {
     auto& chartWindow = static_cast<planprint::TfmGrafut&>(window);
     activate(chartWindow);
-    if (chartWindow.chart()->model().barCount() == 0)
+    if (chartWindow.chart()->bars().barCount() == 0)
         m_pictures.problem(QStringLiteral("The planning chart has no bars"));
     m_pictures.save(chartWindow, QStringLiteral("planning-chart"));
     if (auto* exit = item(chartWindow, QStringLiteral("mnExit")))

@@ -4,6 +4,7 @@
 // index; the planning list's pages, and the planning chart's bars. Every run is printed, then
 // the median of the runs.
 #include "benchdata.h"
+#include "rawsqlite.h"
 
 #include "chart/ganttview.h"
 #include "planprint/planningchart.h"
@@ -27,6 +28,10 @@
 #include <vector>
 
 using namespace korvex;
+using korvex::bench::bindDate;
+using korvex::bench::bindText;
+using korvex::bench::isoDate;
+using korvex::bench::text;
 
 namespace {
 
@@ -52,35 +57,6 @@ double medianOf(const char* what, const std::function<void()>& setup,
     std::printf("   median %8.2f ms\n", median);
     std::fflush(stdout);
     return median;
-}
-
-QDate isoDate(sqlite3_stmt* st, int col) {
-    if (sqlite3_column_type(st, col) == SQLITE_NULL)
-        return QDate();
-    return QDate::fromString(
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                          sqlite3_column_bytes(st, col)),
-        Qt::ISODate);
-}
-
-QString text(sqlite3_stmt* st, int col) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                             sqlite3_column_bytes(st, col));
-}
-
-void bindText(sqlite3_stmt* st, int col, const QString& s) {
-    const QByteArray u = s.toUtf8();
-    sqlite3_bind_text(st, col, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-void bindDate(sqlite3_stmt* st, int col, QDate d) {
-    if (!d.isValid()) {
-        sqlite3_bind_null(st, col);
-        return;
-    }
-    char iso[16];
-    const int n = std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    sqlite3_bind_text(st, col, iso, n, SQLITE_TRANSIENT);
 }
 
 // The fill done by hand: an in-memory table of ScheduleM's columns and index, made untimed;

@@ -1,5 +1,7 @@
 #include "benchdata.h"
 
+#include "rawsqlite.h"
+
 #include "scheduling/eventstore.h"
 #include "scheduling/scheduletable.h"
 #include "scheduling/series.h"
@@ -45,24 +47,6 @@ void report(const QString& what, double ms) {
     std::printf("  %-58s %9.2f ms\n", qPrintable(what), ms);
     std::fflush(stdout);
 }
-
-namespace {
-
-QDate isoDate(sqlite3_stmt* st, int col) {
-    if (sqlite3_column_type(st, col) == SQLITE_NULL)
-        return QDate();
-    return QDate::fromString(
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                          sqlite3_column_bytes(st, col)),
-        Qt::ISODate);
-}
-
-QString text(sqlite3_stmt* st, int col) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                             sqlite3_column_bytes(st, col));
-}
-
-} // namespace
 
 qint64 rawChartWalk(const QString& folder, qint64* rows) {
     sqlite3* db = nullptr;

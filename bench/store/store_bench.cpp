@@ -7,6 +7,7 @@
 // their median.
 //   bench_store [FOLDER]   (a temporary folder when none is given)
 
+#include "rawsqlite.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 
@@ -22,6 +23,10 @@
 #include <vector>
 
 using namespace korvex::store;
+using korvex::bench::bindDate;
+using korvex::bench::bindText;
+using korvex::bench::isoDate;
+using korvex::bench::text;
 
 namespace {
 
@@ -78,14 +83,6 @@ double walkTable(const QString& folder, Sums& s) {
         s.days += t.date(QStringLiteral("Finished")).isValid() ? 1 : 0;
     }
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-QDate isoDate(sqlite3_stmt* st, int col) {
-    if (sqlite3_column_type(st, col) == SQLITE_NULL)
-        return QDate();
-    return QDate::fromString(
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col))),
-        Qt::ISODate);
 }
 
 double walkRaw(const QString& folder, Sums& s) {
@@ -185,21 +182,6 @@ double bulkTable(const QString& folder, const std::vector<BulkRow>& rows) {
     t.unlockTable();
     t.close();
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void bindText(sqlite3_stmt* st, int col, const QString& s) {
-    const QByteArray u = s.toUtf8();
-    sqlite3_bind_text(st, col, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-void bindDate(sqlite3_stmt* st, int col, QDate d) {
-    if (!d.isValid()) {
-        sqlite3_bind_null(st, col);
-        return;
-    }
-    char iso[16];
-    const int n = std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    sqlite3_bind_text(st, col, iso, n, SQLITE_TRANSIENT);
 }
 
 // The same rows through one prepared INSERT of every field, in one transaction.

@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <random>
 #include <sys/resource.h>
+#include <utility>
 
 using namespace korvex;
 using store::DbError;
@@ -73,6 +74,20 @@ struct Editor {
         folders.sourceLists = folders.standardLists;
         doubles.dialogs.fileAnswers.enqueue(list);
         editor.openList();
+    }
+    // Whether the list opened; says why not when it did not.
+    bool opened() {
+        if (editor.listState() == checklists::ListEditor::ListState::FileList)
+            return true;
+        say(QStringLiteral("ERROR open ") +
+            doubles.dialogs.last(test::ScriptedDialogs::Kind::Information));
+        return false;
+    }
+    // Save as under path; the error box it gave, or empty.
+    QString saveAs(const QString& path) {
+        doubles.dialogs.fileAnswers.enqueue(path);
+        editor.saveAs();
+        return newError();
     }
     // The last error box since the previous call, or empty.
     QString newError() {
@@ -133,17 +148,12 @@ int deletes(const QStringList& a) {
 
 int saveAs(const QStringList& a) {
     Editor e(a.value(1), a.value(2));
-    if (e.editor.listState() != checklists::ListEditor::ListState::FileList) {
-        say(QStringLiteral("ERROR open ") +
-            e.doubles.dialogs.last(test::ScriptedDialogs::Kind::Information));
+    if (!e.opened())
         return 1;
-    }
     say(QStringLiteral("READY"));
     for (int n = 0;; ++n) {
         const QString path = e.folders.standardLists + a.value(3) + QString::number(n) + ".DAT";
-        e.doubles.dialogs.fileAnswers.enqueue(path);
-        e.editor.saveAs();
-        const QString error = e.newError();
+        const QString error = e.saveAs(path);
         if (!error.isEmpty()) {
             say(QStringLiteral("ERROR ") + error);
             return 1;
@@ -154,15 +164,10 @@ int saveAs(const QStringList& a) {
 
 int replace(const QStringList& a) {
     Editor e(a.value(1), a.value(2));
-    if (e.editor.listState() != checklists::ListEditor::ListState::FileList) {
-        say(QStringLiteral("ERROR open ") +
-            e.doubles.dialogs.last(test::ScriptedDialogs::Kind::Information));
+    if (!e.opened())
         return 1;
-    }
     say(QStringLiteral("READY"));
-    e.doubles.dialogs.fileAnswers.enqueue(a.value(3));
-    e.editor.saveAs();
-    const QString error = e.newError();
+    const QString error = e.saveAs(a.value(3));
     if (!error.isEmpty()) {
         say(QStringLiteral("ERROR ") + error);
         return 1;
@@ -174,10 +179,8 @@ int replace(const QStringList& a) {
 
 int moves(const QStringList& a) {
     Editor e(a.value(1), a.value(2));
-    if (e.editor.listState() != checklists::ListEditor::ListState::FileList) {
-        say(QStringLiteral("ERROR open"));
+    if (!e.opened())
         return 1;
-    }
     std::mt19937 random(a.value(3).toUInt());
     say(QStringLiteral("READY"));
     const int rows = e.table.recordCount();
@@ -212,14 +215,10 @@ int fullSave(const QStringList& a) {
 
 int fullSaveAs(const QStringList& a) {
     Editor e(a.value(1), a.value(2));
-    if (e.editor.listState() != checklists::ListEditor::ListState::FileList) {
-        say(QStringLiteral("ERROR open"));
+    if (!e.opened())
         return 1;
-    }
     limitFileSize(a.value(4).toLongLong());
-    e.doubles.dialogs.fileAnswers.enqueue(a.value(3));
-    e.editor.saveAs();
-    const QString error = e.newError();
+    const QString error = e.saveAs(a.value(3));
     say(error.isEmpty() ? QStringLiteral("SAVED") : QStringLiteral("FAILED ") + error);
     return 0;
 }
@@ -335,25 +334,13 @@ int lists(const QStringList& a) {
 }
 
 int run(const QStringList& a) {
-    const QString mode = a.value(0);
-    if (mode == QLatin1String("series"))
-        return series(a);
-    if (mode == QLatin1String("deletes"))
-        return deletes(a);
-    if (mode == QLatin1String("saveas"))
-        return saveAs(a);
-    if (mode == QLatin1String("replace"))
-        return replace(a);
-    if (mode == QLatin1String("moves"))
-        return moves(a);
-    if (mode == QLatin1String("fullsave"))
-        return fullSave(a);
-    if (mode == QLatin1String("fullsaveas"))
-        return fullSaveAs(a);
-    if (mode == QLatin1String("load"))
-        return load(a);
-    if (mode == QLatin1String("lists"))
-        return lists(a);
+    static const std::pair<const char*, int (*)(const QStringList&)> modes[] = {
+        {"series", series},         {"deletes", deletes}, {"saveas", saveAs},
+        {"replace", replace},       {"moves", moves},     {"fullsave", fullSave},
+        {"fullsaveas", fullSaveAs}, {"load", load},       {"lists", lists}};
+    for (const auto& [name, mode] : modes)
+        if (a.value(0) == QLatin1String(name))
+            return mode(a);
     say(QStringLiteral("USAGE"));
     return 2;
 }

@@ -1,11 +1,10 @@
 // The event selection window while another program instance changes Schedule: OK prints the
 // occurrences the chosen lines showed, or says that one of them was deleted.
 #include "dbwidgets/dbgrid.h"
+#include "pathprograms.h"
 #include "planprint/tfmhandelseval.h"
 #include "printwindowfixture.h"
 #include "testfolder.h"
-
-#include <QProcess>
 
 using namespace korvex;
 using planprint::PrintRange;
@@ -44,12 +43,7 @@ protected:
     }
     // The other instance: adds a series, or with "--delete" deletes one occurrence.
     int other(const QStringList& args) {
-        QProcess p;
-        p.start(test::buildPath(SCHEDULE_APPENDER), args);
-        if (!p.waitForFinished(60000))
-            return -1;
-        EXPECT_EQ(p.readAllStandardError(), QByteArray());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return test::runProgram(test::buildPath(SCHEDULE_APPENDER), args);
     }
     int deleteOther(const QString& event, QDate start) {
         return other({"--delete", databases(), event, start.toString(Qt::ISODate)});

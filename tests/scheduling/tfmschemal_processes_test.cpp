@@ -1,5 +1,6 @@
 // Two program instances on one Schedule: this one with the scheduling window open on it, the
 // other a separate process that saves an event meanwhile.
+#include "pathprograms.h"
 #include "testfolder.h"
 #include "tfmschemalfixture.h"
 
@@ -7,7 +8,6 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace korvex;
@@ -27,12 +27,7 @@ protected:
         return runHelper({"--delete", databases(), event, start.toString(Qt::ISODate)});
     }
     int runHelper(const QStringList& args) {
-        QProcess p;
-        p.start(test::buildPath(SCHEDULE_APPENDER), args);
-        if (!p.waitForFinished(60000))
-            return -1;
-        EXPECT_EQ(p.readAllStandardError(), QByteArray());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return test::runProgram(test::buildPath(SCHEDULE_APPENDER), args);
     }
 };
 

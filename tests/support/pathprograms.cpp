@@ -1,7 +1,10 @@
 #include "pathprograms.h"
 
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 namespace korvex::test {
@@ -13,6 +16,15 @@ bool writeScript(const QString& path, const QByteArray& body) {
     f.write("#!/bin/sh\n" + body);
     f.close();
     return f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
+int runProgram(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    EXPECT_EQ(p.readAllStandardError(), QByteArray()) << program.toStdString();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 QString waitForFile(const QString& path) {

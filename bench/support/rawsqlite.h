@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <sqlite3.h>
+
+// Reading and binding the store's columns straight through SQLite, for the references the
+// benchmarks compare with: dates as ISO text or NULL, text as UTF-8.
+namespace korvex::bench {
+
+QDate isoDate(sqlite3_stmt* st, int col);
+QString text(sqlite3_stmt* st, int col);
+void bindText(sqlite3_stmt* st, int col, const QString& s);
+void bindDate(sqlite3_stmt* st, int col, QDate d); // NULL for an invalid date
+
+} // namespace korvex::bench

@@ -417,63 +417,70 @@ TEST_F(ShellWindowTest, ANewNameReachesTheNextReaderWithoutARestart) {
     }
 }
 
-TEST_F(ShellWindowTest, AReadOnlyFileShowsTheErrorAndKeepsTheOldValues) {
-    const QByteArray old = "[Company]\r\nName=Old AB\r\n";
-    writeSettings(old);
+enum class SettingsFault { ReadOnlyFile, ReadOnlyFolder, MissingFolder };
+
+struct SettingsFaultCase {
+    const char* name;
+    SettingsFault fault;
+    const char* reason; // a part of the error box's text, or null
+};
+
+class CompanySettingsFault : public ShellWindowTest,
+                             public ::testing::WithParamInterface<SettingsFaultCase> {};
+
+// A company name that cannot be written: closing shows the error, the window stays, and the
+// old name and file are kept; once the fault is mended, the next close saves.
+TEST_P(CompanySettingsFault, ClosingShowsTheErrorKeepsTheOldNameAndSavesOnceMended) {
+    const SettingsFaultCase& c = GetParam();
     const QString ini = databases + QStringLiteral("/Korvex.ini");
-    QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    values.company.name = QStringLiteral("Old AB");
-    TfmCompany company(services, values, nullptr);
-    company.show();
-    company.edCompanyName->setText(QStringLiteral("New AB"));
-    company.close();
-    EXPECT_TRUE(company.isVisible());
-    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
-    EXPECT_EQ(values.company.name, QStringLiteral("Old AB"));
-    EXPECT_EQ(readSettings(), old);
-    // Made writable, the next close saves.
-    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
-    company.close();
-    EXPECT_FALSE(company.isVisible());
-    EXPECT_EQ(values.company.name, QStringLiteral("New AB"));
-}
-
-TEST_F(ShellWindowTest, AReadOnlyDatabasesFolderShowsTheErrorAndKeepsTheFile) {
     const QByteArray old = "[Company]\r\nName=Old AB\r\n";
-    writeSettings(old);
-    values.company.name = QStringLiteral("Old AB");
-    std::optional<test::ReadOnlyPath> readOnly(std::in_place, databases);
+    std::optional<test::ReadOnlyPath> readOnly;
+    switch (c.fault) {
+    case SettingsFault::ReadOnlyFile:
+        writeSettings(old);
+        readOnly.emplace(ini);
+        break;
+    case SettingsFault::ReadOnlyFolder:
+        writeSettings(old);
+        readOnly.emplace(databases);
+        break;
+    case SettingsFault::MissingFolder:
+        QDir(databases).removeRecursively();
+        break;
+    }
+    const QString oldName =
+        c.fault == SettingsFault::MissingFolder ? QString() : QStringLiteral("Old AB");
+    values.company.name = oldName;
     TfmCompany company(services, values, nullptr);
     company.show();
-    company.edCompanyName->setText(QStringLiteral("New AB"));
+    company.edCompanyName->selectAll();
+    QTest::keyClicks(company.edCompanyName, QStringLiteral("New AB"));
     company.close();
     EXPECT_TRUE(company.isVisible());
-    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
-    EXPECT_TRUE(dialogs.last(ScriptedDialogs::Kind::Error).contains(QStringLiteral("read-only")))
-        << dialogs.last(ScriptedDialogs::Kind::Error).toStdString();
-    EXPECT_EQ(values.company.name, QStringLiteral("Old AB"));
-    EXPECT_EQ(readSettings(), old);
-    readOnly.reset();
-    company.close();
-    EXPECT_FALSE(company.isVisible());
-    EXPECT_EQ(values.company.name, QStringLiteral("New AB"));
-}
+    ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    if (c.reason) {
+        EXPECT_TRUE(dialogs.last(ScriptedDialogs::Kind::Error).contains(QLatin1String(c.reason)))
+            << dialogs.last(ScriptedDialogs::Kind::Error).toStdString();
+    }
+    EXPECT_EQ(values.company.name, oldName);
+    EXPECT_EQ(readSettings(), c.fault == SettingsFault::MissingFolder ? QByteArray() : old);
 
-TEST_F(ShellWindowTest, AMissingDatabasesFolderShowsTheError) {
-    QDir(databases).removeRecursively();
-    TfmCompany company(services, values, nullptr);
-    company.show();
-    company.edCompanyName->setText(QStringLiteral("New AB"));
-    company.close();
-    EXPECT_TRUE(company.isVisible());
-    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
-    EXPECT_TRUE(values.company.name.isEmpty());
+    readOnly.reset();
     QDir().mkpath(databases);
     company.close();
     EXPECT_FALSE(company.isVisible());
+    EXPECT_EQ(values.company.name, QStringLiteral("New AB"));
+    EXPECT_TRUE(readSettings().contains("Name=New AB"));
 }
 
-// A pasted line break is saved as a blank, in the file and in the process-wide value alike.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CompanySettingsFault,
+    ::testing::Values(SettingsFaultCase{"ReadOnlyFile", SettingsFault::ReadOnlyFile, nullptr},
+                      SettingsFaultCase{"ReadOnlyFolder", SettingsFault::ReadOnlyFolder,
+                                        "read-only"},
+                      SettingsFaultCase{"MissingFolder", SettingsFault::MissingFolder, nullptr}),
+    [](const ::testing::TestParamInfo<SettingsFaultCase>& p) { return std::string(p.param.name); });
+
 TEST_F(ShellWindowTest, APastedLineBreakIsSavedAsABlank) {
     TfmCompany company(services, values, nullptr);
     company.show();

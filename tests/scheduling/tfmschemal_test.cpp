@@ -200,6 +200,38 @@ TEST_F(SchedulingWindow, SaveWritesOneRowPerOccurrenceAndDrawsTheBars) {
     EXPECT_EQ(name()->text(), "Pump check");
 }
 
+// What the user sees: each state in its colour on the screen, grey finished, red overdue, blue
+// begun and green coming, read from the chart's pixels around today 2006-03-15.
+TEST_F(SchedulingWindow, EachStateShowsInItsColour) {
+    addRows("Finished", {QDate(2006, 2, 1)});
+    addRows("Overdue", {QDate(2006, 1, 1)});
+    addRows("Begun", {QDate(2006, 3, 1)});
+    addRows("Coming", {QDate(2006, 6, 1)});
+    openWindow();
+    clickBar("Finished", QDate(2006, 2, 1));
+    retype("dbedAvslutat", "2006-03-10");
+    press("btnSpara");
+    press("btnStang1");
+    ASSERT_TRUE(dialogs.shown.isEmpty());
+
+    chart::GanttChartWidget* c = window->chart();
+    const QImage screen = c->grab().toImage();
+    const chart::GanttLayout layout(c->view(), c->style(), c->rect(), c);
+    const QList<std::pair<const char*, QColor>> expected{{"Finished", QColor(0x80, 0x80, 0x80)},
+                                                         {"Overdue", QColor(0xFF, 0x00, 0x00)},
+                                                         {"Begun", QColor(0x00, 0x00, 0xFF)},
+                                                         {"Coming", QColor(0x00, 0x80, 0x00)}};
+    for (const auto& [event, colour] : expected) {
+        int index = -1;
+        for (int i = 0; i < bars().barCount(); ++i)
+            if (bars().bar(i).label == QLatin1String(event))
+                index = i;
+        ASSERT_GE(index, 0) << event;
+        const QPoint middle = layout.barRect(bars().bar(index)).center().toPoint();
+        EXPECT_EQ(screen.pixelColor(middle), colour) << event;
+    }
+}
+
 TEST_F(SchedulingWindow, DuplicateNameIsRefusedAndEmptiedButOtherCasePasses) {
     addRows("Pumps", {QDate(2006, 4, 1)});
     openWindow();

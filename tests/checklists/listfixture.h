@@ -46,13 +46,17 @@ protected:
         work.commit();
     }
 
-    // "Key:Object" of every row of a table in its current order; the cursor ends on the row it
-    // was on.
-    static QStringList rowsOf(store::Table& t) {
+    // "Key:Object" (with withCheck "Key:Object:Check") of every row of a table in its current
+    // order; the cursor ends on the row it was on.
+    static QStringList rowsOf(store::Table& t, bool withCheck = false) {
         QStringList rows;
         const int at = t.recNo();
-        for (t.first(); !t.eof(); t.next())
-            rows << QStringLiteral("%1:%2").arg(t.integer(f::Key)).arg(t.text(f::Object));
+        for (t.first(); !t.eof(); t.next()) {
+            QString row = QStringLiteral("%1:%2").arg(t.integer(f::Key)).arg(t.text(f::Object));
+            if (withCheck)
+                row += QLatin1Char(':') + t.text(f::Check);
+            rows << row;
+        }
         if (at > 0)
             t.setRecNo(at);
         return rows;

@@ -42,17 +42,7 @@ protected:
     }
 
     // "Key:Object:Check" of the open list in Key order.
-    QStringList listRows() {
-        QStringList rows;
-        const int at = list.recNo();
-        for (list.first(); !list.eof(); list.next())
-            rows << QStringLiteral("%1:%2:%3")
-                        .arg(list.integer(f::Key))
-                        .arg(list.text(f::Object), list.text(f::Check));
-        if (at > 0)
-            list.setRecNo(at);
-        return rows;
-    }
+    QStringList listRows() { return rowsOf(list, true); }
 
     ScriptedDialogs dialogs;
     Table list;

@@ -99,18 +99,7 @@ protected:
     }
 
     // "Key:Object:Check" of the editor's list in Key order; the cursor stays.
-    QStringList listRows() {
-        QStringList rows;
-        store::Table& t = list();
-        const int at = t.recNo();
-        for (t.first(); !t.eof(); t.next())
-            rows << QStringLiteral("%1:%2:%3")
-                        .arg(t.integer(f::Key))
-                        .arg(t.text(f::Object), t.text(f::Check));
-        if (at > 0)
-            t.setRecNo(at);
-        return rows;
-    }
+    QStringList listRows() { return rowsOf(list(), true); }
 
     Doubles doubles;
     ScriptedDialogs& dialogs = doubles.dialogs;

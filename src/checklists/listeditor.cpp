@@ -352,9 +352,14 @@ bool ListEditor::storeOrDropPending() {
     } catch (const DbError& e) {
         m_dialogs.error(e.message());
     }
+    return dropUnstoredTyping();
+}
+
+bool ListEditor::dropUnstoredTyping() {
     if (!m_dialogs.confirm(CloseWithoutRow))
         return false;
-    m_list.cancel();
+    if (m_list.isEditing())
+        m_list.cancel();
     return true;
 }
 

@@ -40,6 +40,9 @@ public:
     // Exit, the close box and every other close: asks what is to be asked and returns whether
     // the window may close. A row being typed is stored first.
     bool closeRequested();
+    // Typing that cannot be handed to the row: asks whether to close without it, and drops the
+    // row's unstored changes when the user says so.
+    bool dropUnstoredTyping();
     // A navigator button: does its action on the open list; Insert, Delete and Edit set the
     // edited flag. Nothing happens while no list is open.
     void navigatorClick(NavigatorButton button);

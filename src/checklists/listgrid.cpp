@@ -1,6 +1,7 @@
 #include "checklists/listgrid.h"
 
 #include "store/table.h"
+#include "store/tablemodel.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -71,13 +72,20 @@ store::Table* ListGrid::openTable() const {
     return table && table->isOpen() ? table : nullptr;
 }
 
-void ListGrid::finishCellEdit() {
+bool ListGrid::finishCellEdit(bool keepRefused) {
     if (state() != QAbstractItemView::EditingState)
-        return;
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
+        return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor || !tableModel())
+        return true;
+    bool refused = false;
+    const QMetaObject::Connection watch =
+        connect(tableModel(), &store::TableModel::failed, this, [&refused] { refused = true; });
+    commitData(editor);
+    disconnect(watch);
+    if (!refused || !keepRefused)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    return !refused;
 }
 
 bool ListGrid::storeRow() {

@@ -21,8 +21,12 @@ class ListGrid : public dbwidgets::DbGrid {
 public:
     explicit ListGrid(QWidget* parent = nullptr);
 
-    // Hands the text of an open cell editor to the row and closes the editor.
-    void finishCellEdit();
+    // Hands the text of an open cell editor to the row and closes the editor. When the row
+    // refuses the text (the model reports why), false; with keepRefused the editor then stays
+    // open with the typing, for the user to decide.
+    bool finishCellEdit(bool keepRefused = false);
+    // Closes an open cell editor without handing its text to the row.
+    void revertCell();
     // Stores the row being typed; false when it could not be stored (reported by failed()).
     bool storeRow();
     // A key for the grid, from the grid itself or from an open cell: true when it was used.
@@ -42,7 +46,6 @@ private:
     enum class Add { Insert, Append };
     void addRow(Add how);
     void goTo(int row, int column);
-    void revertCell();
     void cancelRow();
     store::Table* openTable() const;
 };

@@ -327,6 +327,12 @@ void TfmLista::ButtonDownClick() {
 }
 
 bool TfmLista::FormClose() {
+    // Typing the row refuses stays in its cell until the user chooses to close without it.
+    if (!gdLista->finishCellEdit(true)) {
+        if (!m_editor->dropUnstoredTyping())
+            return false;
+        gdLista->revertCell();
+    }
     bool close = false;
     command([this, &close] { close = m_editor->closeRequested(); });
     return close;

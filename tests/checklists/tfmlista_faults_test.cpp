@@ -4,6 +4,7 @@
 #include "windowfixture.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QToolButton>
 #include <optional>
 
@@ -184,6 +185,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"FolderReadOnly", Broken::FolderReadOnly,
                                  "the folder is read-only"}),
     [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.name); });
+
+// Typing still in the open cell when the list's file went away: closing says why, then asks;
+// No keeps the window with the typing in the cell, Yes closes without it.
+TEST_F(EditorWindowFixture, ClosingWithTypingInAnOpenCellOfAGoneListAsks) {
+    const QString pumps = listPath(QStringLiteral("Pumps.DAT"));
+    makeList(pumps, {"a", "b", "c"});
+    openWindow();
+    openList(pumps);
+    clickCell(1, 0);
+    dialogs.reset();
+    ASSERT_TRUE(QFile::remove(pumps));
+    typeText(QStringLiteral("typed"));
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+
+    dialogs.confirmAnswers.enqueue(false);
+    trigger(QStringLiteral("mnAter"));
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].kind, Kind::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QLatin1String("no longer exists")))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[1].text,
+              QStringLiteral("The row being typed cannot be stored.\r\nClose without storing it?"));
+    ASSERT_EQ(grid()->indexWidget(grid()->currentIndex()), cell);
+    EXPECT_EQ(cell->text(), QStringLiteral("typed"));
+
+    dialogs.reset();
+    window->close(); // the close box; the question answered Yes
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dialogs.count(Kind::Confirm), 1);
+}
 
 // Without the template Glist, New shows the engine's error; the window stays and Open works.
 TEST_F(EditorWindowFixture, NewWithoutGlistShowsTheEnginesErrorAndTheWindowGoesOn) {

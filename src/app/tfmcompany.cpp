@@ -3,6 +3,7 @@
 #include "platform/companydata.h"
 #include "platform/dialogs.h"
 #include "platform/helptopic.h"
+#include "platform/oneline.h"
 #include "platform/settingsfile.h"
 #include "platform/windowplace.h"
 

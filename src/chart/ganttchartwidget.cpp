@@ -18,10 +18,6 @@ void GanttChartWidget::setBars(QList<Bar> bars) {
     update();
 }
 
-void GanttChartWidget::viewChanged() {
-    update();
-}
-
 void GanttChartWidget::setStyle(const GanttStyle& style) {
     m_painter.setStyle(style);
     update();

@@ -7,9 +7,8 @@
 namespace korvex::chart {
 
 // The Gantt chart on screen: owns its bars, their view and the painter with its style; paints
-// them, reports clicks on bars and shows the hint
-// "Click to change" once the mouse has been over a bar. Navigation calls move the axes and
-// repaint.
+// them, reports clicks on bars and shows the hint "Click to change" once the mouse has been over
+// a bar. Navigation calls move the axes and repaint.
 class GanttChartWidget : public QWidget {
     Q_OBJECT
 public:
@@ -18,10 +17,9 @@ public:
     const GanttBars& bars() const { return m_bars; }
     // Replaces the bars and repaints; the axis ranges stay.
     void setBars(QList<Bar> bars);
-    // The view's ranges; call viewChanged after changing them here.
+    // The view's ranges; a change made here shows at the next paint (update() for one now).
     GanttView& view() { return m_view; }
     const GanttView& view() const { return m_view; }
-    void viewChanged();
     const GanttStyle& style() const { return m_painter.style(); }
     void setStyle(const GanttStyle& style);
 

@@ -122,20 +122,17 @@ const QStaticText& GanttPainter::lineLabelText(const GanttBars& bars, int line) 
         m_labelsOf = &bars;
         m_labelsRevision = bars.revision();
     }
-    if (m_labelTexts.empty()) {
+    if (m_labelTexts.empty())
         m_labelTexts.resize(static_cast<size_t>(bars.lineCount()) + 1);
-        m_labelTextReady.assign(static_cast<size_t>(bars.lineCount()) + 1, false);
-    }
     const size_t i = line >= 1 && line <= bars.lineCount() ? static_cast<size_t>(line) : 0;
-    if (!m_labelTextReady[i]) {
-        QStaticText& text = m_labelTexts[i];
-        text.setText(i == 0 ? QString() : bars.lineLabel(line));
-        text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), m_style.lineLabelFont);
-        m_labelTextReady[i] = true;
+    std::optional<QStaticText>& text = m_labelTexts[i];
+    if (!text) {
+        text.emplace(i == 0 ? QString() : bars.lineLabel(line));
+        text->setTextFormat(Qt::PlainText);
+        text->setPerformanceHint(QStaticText::AggressiveCaching);
+        text->prepare(QTransform(), m_style.lineLabelFont);
     }
-    return m_labelTexts[i];
+    return *text;
 }
 
 void GanttPainter::setStyle(const GanttStyle& style) {

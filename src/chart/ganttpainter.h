@@ -5,6 +5,7 @@
 
 #include <QRectF>
 #include <QStaticText>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -32,8 +33,7 @@ private:
     const QStaticText& lineLabelText(const GanttBars& bars, int line);
 
     GanttStyle m_style;
-    std::vector<QStaticText> m_labelTexts; // per line, filled as lines are drawn
-    std::vector<bool> m_labelTextReady;
+    std::vector<std::optional<QStaticText>> m_labelTexts; // per line, filled as lines are drawn
     const GanttBars* m_labelsOf = nullptr;
     quint64 m_labelsRevision = 0;
 };

@@ -1,5 +1,7 @@
 #include "settingsfile.h"
 
+#include "platform/oneline.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/oneline.h"
-
 #include <QList>
 #include <QString>
 
@@ -21,7 +19,7 @@ public:
     // The value after the first "=" of key in section; def when either is missing.
     QString value(const QString& section, const QString& key, const QString& def = {}) const;
     // Replaces the key's line in its section, else adds it at the section's end; a missing
-    // section is added at the end of the file. The value is stored as oneLine(value).
+    // section is added at the end of the file. The value is stored as platform::oneLine(value).
     void setValue(const QString& section, const QString& key, const QString& value);
 
     // Writes the whole file anew and atomically, lines ending in CR LF, an empty line after

@@ -7,8 +7,6 @@ namespace korvex::scheduling {
 
 using store::Table;
 
-namespace {} // namespace
-
 bool isAbandonedRepetition(const Table& schedule) {
     if (schedule.state() != Table::State::Insert)
         return false;

@@ -14,6 +14,7 @@
 #include "scheduling/tfmschemal.h"
 #include "store/catalogue.h"
 #include "testfolder.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,9 +169,7 @@ TEST_F(ShellWindowTest, LabelsArePlacedByTheScreen) {
 
 TEST_F(ShellWindowTest, HelpItemsAndF1) {
     TfmStart start(services, values);
-    start.show();
-    QApplication::setActiveWindow(&start);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&start));
+    ASSERT_TRUE(test::showActive(start));
     item(start, QStringLiteral("mnHjalptexter"))->trigger();
     QTest::keyClick(&start, Qt::Key_F1);
     EXPECT_EQ(help.requests, QStringList({QStringLiteral("contents"), QStringLiteral("topic 1")}));

@@ -5,6 +5,7 @@
 #include "platform/helptopic.h"
 #include "platform/qtdialogs.h"
 #include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -212,9 +213,7 @@ TEST_F(SourceWindow, AfterAFailedOpenExitThenOpenSourceAsksAgain) {
     window = std::make_unique<checklists::TfmLista>(
         platform::Services{real, doubles.clock, doubles.help, doubles.shell, doubles.screen},
         values, session, nullptr);
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(test::showActive(*window));
 
     ModalSteps user;
     int asked = 0;

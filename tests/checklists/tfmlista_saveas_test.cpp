@@ -4,6 +4,7 @@
 #include "modalsteps.h"
 #include "platform/qtdialogs.h"
 #include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -29,9 +30,7 @@ protected:
         const platform::Services services{real, doubles.clock, doubles.help, doubles.shell,
                                           doubles.screen};
         window = std::make_unique<checklists::TfmLista>(services, values, session, nullptr);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(test::showActive(*window));
     }
 
     platform::QtDialogs real;

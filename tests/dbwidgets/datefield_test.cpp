@@ -1,6 +1,7 @@
 // The date field typed into with real keys: a whole date is taken as typed, anything else is
 // refused and stays to be corrected; the arrows and the calendar pop-up still pick dates.
 #include "dbwidgets/datefield.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -25,9 +26,7 @@ protected:
         layout->addWidget(field);
         layout->addWidget(next);
         field->setDate(QDate(2006, 3, 15));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(test::showActive(window));
     }
 
     QLineEdit* text() const { return field->findChild<QLineEdit*>(); }

@@ -2,6 +2,7 @@
 
 #include "dbwidgets/dbedit.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -128,9 +129,7 @@ TEST_F(DbEditTest, LeavingTheEditWithRefusedTextComplainsAndKeepsTheFocus) {
     auto* other = new QLineEdit(&window);
     edit.setParent(&window);
     bind("Count");
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test::showActive(window));
     edit.setFocus();
     retype("x1");
     other->setFocus();

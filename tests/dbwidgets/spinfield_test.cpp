@@ -1,6 +1,7 @@
 #include "dbwidgetsfixture.h"
 
 #include "dbwidgets/spinfield.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,9 +29,7 @@ TEST_F(SpinFieldTest, TextThatIsNoNumberInRangeIsNeverTaken) {
     QWidget window;
     auto* spin = new SpinField(&window);
     auto* other = new QLineEdit(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test::showActive(window));
     spin->setValue(12);
     spin->setFocus();
     for (const char* typed : {"", "-", "abc", "0", "+"}) {

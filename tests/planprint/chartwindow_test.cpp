@@ -10,6 +10,7 @@
 #include "printwindowfixture.h"
 #include "reportsupport.h"
 #include "scheduling/scheduletable.h"
+#include "windowtest.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +38,7 @@ protected:
             std::make_unique<TfmGrafut>(doubles.services(), values, nullptr, scheduleM, [from, to] {
                 return planprint::PrintChoice{planprint::PrintRange::AllEvents, from, to};
             });
-        chartWindow->show();
-        QApplication::setActiveWindow(chartWindow.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(chartWindow.get()));
+        ASSERT_TRUE(test::showActive(*chartWindow));
     }
     void TearDown() override {
         chartWindow.reset();

@@ -5,6 +5,7 @@
 #include "planprint/tfmhandelseval.h"
 #include "printwindowfixture.h"
 #include "testfolder.h"
+#include "windowtest.h"
 
 using namespace korvex;
 using planprint::PrintRange;
@@ -19,9 +20,7 @@ protected:
             return planprint::PrintChoice{PrintRange::SelectedEvents, QDate(2027, 1, 1),
                                           QDate(2027, 12, 31)};
         });
-        selection->show();
-        QApplication::setActiveWindow(selection.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(selection.get()));
+        ASSERT_TRUE(test::showActive(*selection));
         grid()->viewport()->repaint();
     }
     void TearDown() override {

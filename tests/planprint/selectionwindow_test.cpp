@@ -2,6 +2,7 @@
 #include "dbwidgets/dbgrid.h"
 #include "planprint/tfmhandelseval.h"
 #include "printwindowfixture.h"
+#include "windowtest.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -19,9 +20,7 @@ protected:
         choice = {PrintRange::SelectedEvents, from, to};
         selection = std::make_unique<TfmHandelseval>(doubles.services(), values, nullptr,
                                                      [this] { return choice; });
-        selection->show();
-        QApplication::setActiveWindow(selection.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(selection.get()));
+        ASSERT_TRUE(test::showActive(*selection));
     }
     void TearDown() override {
         selection.reset();

@@ -7,6 +7,7 @@
 #include "fuzzsupport.h"
 
 #include "platform/companydata.h"
+#include "platform/oneline.h"
 #include "platform/settingsfile.h"
 
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "schedulerows.h"
 
+#include "scheduling/eventstore.h"
 #include "scheduling/scheduletable.h"
 #include "store/catalogue.h"
 #include "store/table.h"
@@ -34,15 +35,8 @@ QString makeApplicationFolder(const QString& folder, const QString& company) {
 
 namespace {
 void append(store::Table& table, const ScheduleRow& row) {
-    table.append();
-    table.setValue(f::StartDate, row.start);
-    table.setValue(f::Event, row.event);
-    table.setValue(f::Checklist, row.checklist);
-    table.setValue(f::Duration, row.duration);
-    table.setValue(f::TimeType, row.timeType);
-    if (row.finished.isValid())
-        table.setValue(f::Finished, row.finished);
-    table.post();
+    scheduling::appendOccurrence(
+        table, {row.start, row.event, row.checklist, row.duration, row.timeType}, row.finished);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "report/rowsource.h"
 
 #include <QList>
+#include <QThread>
 #include <QVariantHash>
 #include <memory>
 
@@ -56,6 +57,30 @@ public:
     void end() override { m_rows->end(); }
 
     int begun = 0;
+
+private:
+    std::shared_ptr<report::RowSource> m_rows;
+};
+
+} // namespace korvex::test
+
+namespace korvex::test {
+
+// Another source's rows, each step taking a millisecond or more, as from a slow disk: a report
+// over them takes several turns of the event loop however fast the machine is.
+class SlowRows : public report::RowSource {
+public:
+    explicit SlowRows(std::shared_ptr<report::RowSource> rows) : m_rows(std::move(rows)) {}
+
+    void begin() override { m_rows->begin(); }
+    bool atEnd() const override { return m_rows->atEnd(); }
+    QVariant value(const QString& field) const override { return m_rows->value(field); }
+    void next() override {
+        QThread::msleep(1);
+        m_rows->next();
+    }
+    int count() const override { return m_rows->count(); }
+    void end() override { m_rows->end(); }
 
 private:
     std::shared_ptr<report::RowSource> m_rows;

@@ -323,15 +323,15 @@ class PreviewCancel : public Preview, public ::testing::WithParamInterface<bool>
 // Cancel pressed while the pages go into the file, with and without a file there before.
 TEST_P(PreviewCancel, InTheMiddleOfAPrintToAFileLeavesTheFileAsItWas) {
     const bool fileBefore = GetParam();
-    // Long wrapped texts, so that making the pages takes several turns of the event loop.
+    // Rows that come slowly, so that making the pages takes several turns of the event loop.
     QList<Item> items;
-    for (int i = 1; i <= 1500; ++i)
+    for (int i = 1; i <= 300; ++i)
         items.append({QString("Object %1").arg(i), test::longText(240, "word")});
     const QString path = test::makeChecklist(folder.path(), "Long", items);
     table.setTableName(path);
     table.setIndexName("Long");
     table.open();
-    report.rows = tableRows(table);
+    report.rows = std::make_shared<test::SlowRows>(tableRows(table));
     Band detail{"Detail", 5, false, {}};
     detail.add(Element::field("Check", "Check").at(0, 0).wrapped(60));
     report.detail = detail;

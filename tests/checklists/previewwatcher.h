@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace korvex::test {
 
@@ -33,8 +35,8 @@ private:
         if (!preview || m_busy)
             return;
         m_busy = true;
-        for (int i = 0; i < 10000 && preview->isGenerating(); ++i)
-            QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isGenerating(); }, 60000))
+            << "the pages were not all made";
         ++shown;
         texts.clear();
         images.clear();

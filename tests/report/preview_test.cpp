@@ -67,8 +67,8 @@ protected:
         return *window;
     }
     void waitForPages() {
-        for (int i = 0; i < 1000 && window->isGenerating(); ++i)
-            QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isGenerating(); }, 60000))
+            << "the pages were not all made";
         QApplication::processEvents();
     }
     template <class T> T* find(const char* name) { return test::child<T>(*window, name); }

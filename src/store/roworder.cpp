@@ -96,34 +96,6 @@ int compareStored(const values::Stored& a, const values::Stored& b) {
     return sign(a.len, b.len);
 }
 
-// Whether the file keeps its text as UTF-8 and its key columns as the store makes them (their
-// type, plain byte order), so that compareStored() puts rows in the order SQLite reads them,
-// also against the key of a row as it was posted.
-bool valuesComparable(sqlite3* db, const QString& rows, const std::vector<int>& keyFields,
-                      const TableDefs& defs) {
-    sqlite3_stmt* st = nullptr;
-    bool utf8 = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        utf8 = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
-    sqlite3_finalize(st);
-    if (!utf8)
-        return false;
-    const QByteArray table = rows.toUtf8();
-    for (int f : keyFields) {
-        const QByteArray column = defs.fields[f].name.toUtf8();
-        const char* type = nullptr;
-        const char* collation = nullptr;
-        if (sqlite3_table_column_metadata(db, "main", table.constData(), column.constData(), &type,
-                                          &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
-            !type || !collation || qstricmp(collation, "BINARY") != 0 ||
-            QString::fromUtf8(type).compare(schema::columnType(defs.fields[f].type),
-                                            Qt::CaseInsensitive) != 0)
-            return false;
-    }
-    return true;
-}
-
 values::Stored storedOf(const RowKey::Value& v) {
     values::Stored s;
     s.type = v.type;
@@ -182,8 +154,6 @@ void RowOrder::setup(sqlite3* db, const schema::Names& names, const TableDefs& d
         }
     asc << m_rowid;
     desc << m_rowid + QStringLiteral(" DESC");
-    m_valuesComparable =
-        m_keyFields.empty() || valuesComparable(db, names.rows(), m_keyFields, defs);
     m_ascending = asc.join(QLatin1Char(','));
     m_descending = desc.join(QLatin1Char(','));
 }
@@ -248,26 +218,21 @@ std::vector<RowOrder::Stage> RowOrder::stagesBefore(const RowKey& key) const {
 }
 
 int RowOrder::compare(const RowWindow& w, int a, const RowKey& key) const {
-    if (m_valuesComparable)
-        for (size_t k = 0; k < m_keyFields.size(); ++k)
-            if (const int c = compareStored(w.cell(a, m_keyFields[k]), storedOf(key.values[k])))
-                return c;
+    for (size_t k = 0; k < m_keyFields.size(); ++k)
+        if (const int c = compareStored(w.cell(a, m_keyFields[k]), storedOf(key.values[k])))
+            return c;
     return sign(w.rowid(a), key.rowid);
 }
 
 int RowOrder::compare(const RowWindow& w, int a, int b) const {
-    if (m_valuesComparable)
-        for (int f : m_keyFields)
-            if (const int c = compareStored(w.cell(a, f), w.cell(b, f)))
-                return c;
+    for (int f : m_keyFields)
+        if (const int c = compareStored(w.cell(a, f), w.cell(b, f)))
+            return c;
     return sign(w.rowid(a), w.rowid(b));
 }
 
 void RowOrder::requireOrder(const RowWindow& w, const RowKey* from, bool inclusive,
                             const RowKey* before) const {
-    // Without comparable values only the storage order (the row number alone) is known.
-    if (!m_valuesComparable && !m_keyFields.empty())
-        return;
     bool inOrder = true;
     const int n = w.size();
     for (int r = 1; r < n && inOrder; ++r)

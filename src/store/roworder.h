@@ -96,10 +96,6 @@ private:
     QString m_descending;
     int m_fields = 0;
     std::vector<int> m_keyFields;
-    // Whether the key values can be put in SQLite's order here: UTF-8 text compared byte by
-    // byte, as the store makes its tables. A file made otherwise has its order checked by
-    // row number alone, in storage order.
-    bool m_valuesComparable = true;
     std::vector<int> m_allFields;
     std::map<QString, sql::Statement> m_statements;
     // The reads of one row by its number, kept apart: a post and an edit use them each time.

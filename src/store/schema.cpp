@@ -71,6 +71,47 @@ QString columnType(FieldType t) {
                                                                 : QStringLiteral("TEXT");
 }
 
+namespace {
+
+// The row table as create() makes it: text kept as UTF-8 and every field's column of the
+// field's type, compared byte by byte. Values are then stored as posted and read back in the
+// order the store compares them, which the walks rely on to notice a damaged index.
+void requireRowTableAsDefined(sqlite3* db, const Names& n, const TableDefs& defs,
+                              const QString& tableName) {
+    const QString ctx = QStringLiteral("Reading the definitions of table '%1'").arg(tableName);
+    {
+        sql::Statement encoding(db, QStringLiteral("PRAGMA encoding"), ctx);
+        if (!encoding.step() || encoding.text(0).compare(QStringLiteral("UTF-8")) != 0)
+            damaged(tableName, QStringLiteral("its text is not kept as UTF-8"));
+    }
+    QSet<QString> columns;
+    {
+        sql::Statement info(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), ctx);
+        info.bindText(1, n.rows());
+        while (info.step())
+            columns.insert(info.text(0));
+    }
+    const QByteArray rows = n.rows().toUtf8();
+    for (const FieldDef& f : defs.fields) {
+        if (!columns.contains(f.name))
+            damaged(tableName, QStringLiteral("the field '%1' has no column").arg(f.name));
+        const QByteArray column = f.name.toUtf8();
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        if (const int rc =
+                sqlite3_table_column_metadata(db, "main", rows.constData(), column.constData(),
+                                              &type, &collation, nullptr, nullptr, nullptr);
+            rc != SQLITE_OK)
+            sql::fail(db, rc, ctx);
+        if (!type || QString::fromUtf8(type).compare(columnType(f.type), Qt::CaseInsensitive) ||
+            !collation || qstricmp(collation, "BINARY") != 0)
+            damaged(tableName,
+                    QStringLiteral("the column of the field '%1' is not of its type").arg(f.name));
+    }
+}
+
+} // namespace
+
 void validate(const TableDefs& defs, const QString& tableName) {
     if (defs.fields.isEmpty())
         bad(tableName, QStringLiteral("it has no fields"));
@@ -221,6 +262,7 @@ TableDefs read(sqlite3* db, const Names& n, const QString& tableName) {
     } catch (const DbError& e) {
         damaged(tableName, e.message());
     }
+    requireRowTableAsDefined(db, n, defs, tableName);
     return defs;
 }
 

@@ -4,6 +4,8 @@
 #include "fixtures.h"
 
 #include "store/errors.h"
+#include "store/format.h"
+#include "store/schema.h"
 
 #include "files.h"
 #include <QCryptographicHash>
@@ -85,6 +87,95 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadFiles,
                                            BadFile{"folder", folderNamedDat, ErrorCode::NotATable},
                                            BadFile{"halfheader", halfHeader, ErrorCode::Damaged}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A sound Schedule whose row table's statement was then rewritten, from one text to another.
+void rewriteRowTable(const QString& folder, const char* from, const char* to) {
+    createTableIfMissing(folder, "X", layouts::schedule());
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(folder + "/X.DAT").constData(), &db);
+    // A new schema version, so that no connection keeps the statement it read before.
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE sqlite_schema SET sql=replace(sql,?,?) WHERE name='korvex_rows'",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, from, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, to, -1, SQLITE_STATIC);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr);
+    sqlite3_step(st);
+    const QByteArray bump =
+        "PRAGMA schema_version=" + QByteArray::number(sqlite3_column_int64(st, 0) + 1);
+    sqlite3_finalize(st);
+    sqlite3_exec(db, bump.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+void columnOfAnotherType(const QString& folder) {
+    rewriteRowTable(folder, R"("Duration" INTEGER)", R"("Duration" NUMBER)");
+}
+void columnComparedOtherwise(const QString& folder) {
+    rewriteRowTable(folder, R"("Event" TEXT)", R"("Event" TEXT COLLATE NOCASE)");
+}
+void columnMissing(const QString& folder) {
+    rewriteRowTable(folder, R"("Event" TEXT)", R"("Events" TEXT)");
+}
+// A table made as the store makes it, in a file that keeps its text as UTF-16.
+void utf16Text(const QString& folder) {
+    createTableIfMissing(folder, "X", layouts::schedule());
+    QFile::remove(folder + "/X.DAT");
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(folder + "/X.DAT").constData(), &db);
+    const QByteArray marks = QStringLiteral("PRAGMA encoding='UTF-16le'; PRAGMA application_id=%1; "
+                                            "PRAGMA user_version=%2;")
+                                 .arg(format::ApplicationId)
+                                 .arg(format::CurrentVersion)
+                                 .toUtf8();
+    sqlite3_exec(db, marks.constData(), nullptr, nullptr, nullptr);
+    schema::create(db, schema::fileNames(), layouts::schedule(), "X");
+    sqlite3_close(db);
+}
+
+struct UnlikeItsDefinitions {
+    const char* name;
+    void (*make)(const QString& folder);
+    const char* why;
+};
+
+class RowTable : public ::testing::TestWithParam<UnlikeItsDefinitions> {};
+
+// Values in such a table are not kept as posted nor read in the order the store checks its
+// walks by, so a damaged index there could send a walk round in circles.
+TEST_P(RowTable, UnlikeItsDefinitionsIsDamaged) {
+    TestFolder folder;
+    GetParam().make(folder.path());
+    const auto before = korvex::test::snapshot(folder.path());
+    for (Table::OpenMode mode : {Table::OpenMode::ReadOnly, Table::OpenMode::Exclusive}) {
+        Table t;
+        t.setDatabaseName(folder.path());
+        t.setTableName("x");
+        t.setOpenMode(mode);
+        try {
+            t.open();
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::Damaged) << e.what();
+            EXPECT_EQ(e.message(), QString("The table 'x' is damaged: ") + GetParam().why);
+        }
+    }
+    EXPECT_EQ(korvex::test::snapshot(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RowTable,
+    ::testing::Values(UnlikeItsDefinitions{"type", columnOfAnotherType,
+                                           "the column of the field 'Duration' is not of its type"},
+                      UnlikeItsDefinitions{"collation", columnComparedOtherwise,
+                                           "the column of the field 'Event' is not of its type"},
+                      UnlikeItsDefinitions{"missing", columnMissing,
+                                           "the field 'Event' has no column"},
+                      UnlikeItsDefinitions{"utf16", utf16Text, "its text is not kept as UTF-8"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ScheduleFolder, MissingTableIsReported) {
     Table t;

@@ -22,35 +22,38 @@ namespace {
 // A walk longer than this has lost its way: the seeds and what grows from them are small.
 constexpr int MaxSteps = 100000;
 
-void readRow(const Table& t) {
+// Reads every field of the current row; returns them as one text, to tell rows apart.
+QString readRow(const Table& t) {
+    QString contents;
     for (int f = 0; f < t.fieldCount(); ++f) {
         const QString name = t.fieldName(f);
-        (void)t.value(name);
+        contents += t.value(name).toString() + QChar(0);
         (void)t.text(name);
         (void)t.integer(name);
         (void)t.date(name);
     }
+    return contents;
 }
 
 // Walks the rows forward and then backward in the handle's order, reading every field: each
-// way meets every row once and ends.
+// way meets every row once and ends. A damaged file can hold two different rows under one row
+// number, which a walk in an index's order shows as they are; the same row never comes again.
 void walk(Table& t, const QString& order) {
     (void)t.recordCount();
-    QSet<Table::Bookmark> seen;
+    QSet<QString> seen;
+    const auto meet = [&](const char* once, const char* ends) {
+        const QString row = QString::number(t.bookmark()) + QChar(0) + readRow(t);
+        require(!seen.contains(row), once, order);
+        require(seen.size() < MaxSteps, ends, order);
+        seen.insert(row);
+    };
     for (t.first(); !t.eof(); t.next()) {
-        readRow(t);
-        require(!seen.contains(t.bookmark()), "a walk forward meets a row once", order);
-        require(seen.size() < MaxSteps, "a walk forward ends", order);
-        seen.insert(t.bookmark());
+        meet("a walk forward meets a row once", "a walk forward ends");
         (void)t.recNo();
     }
     seen.clear();
-    for (t.last(); !t.bof(); t.prior()) {
-        readRow(t);
-        require(!seen.contains(t.bookmark()), "a walk backward meets a row once", order);
-        require(seen.size() < MaxSteps, "a walk backward ends", order);
-        seen.insert(t.bookmark());
-    }
+    for (t.last(); !t.bof(); t.prior())
+        meet("a walk backward meets a row once", "a walk backward ends");
     // As a view looks at it: rows by position, away from the cursor.
     const int shown = qMin(t.recordCount(), 300);
     for (int r = 1; r <= shown; ++r)

@@ -73,6 +73,8 @@ int compareIntReal(qint64 i, double r) {
     return sign(double(i), r);
 }
 
+// Two stored values in the order SQLite reads them: a table's text is UTF-8 compared byte by
+// byte, which reading its definitions makes sure of.
 int compareStored(const values::Stored& a, const values::Stored& b) {
     const int ca = storageClass(a.type);
     const int cb = storageClass(b.type);

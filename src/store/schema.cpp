@@ -77,8 +77,7 @@ namespace {
 // field's type, compared byte by byte. Values are then stored as posted and read back in the
 // order the store compares them, which the walks rely on to notice a damaged index.
 void requireRowTableAsDefined(sqlite3* db, const Names& n, const TableDefs& defs,
-                              const QString& tableName) {
-    const QString ctx = QStringLiteral("Reading the definitions of table '%1'").arg(tableName);
+                              const QString& tableName, const QString& ctx) {
     {
         sql::Statement encoding(db, QStringLiteral("PRAGMA encoding"), ctx);
         if (!encoding.step() || encoding.text(0).compare(QStringLiteral("UTF-8")) != 0)
@@ -106,7 +105,8 @@ void requireRowTableAsDefined(sqlite3* db, const Names& n, const TableDefs& defs
         if (!type || QString::fromUtf8(type).compare(columnType(f.type), Qt::CaseInsensitive) ||
             !collation || qstricmp(collation, "BINARY") != 0)
             damaged(tableName,
-                    QStringLiteral("the column of the field '%1' is not of its type").arg(f.name));
+                    QStringLiteral("the column of the field '%1' is not as its definition says")
+                        .arg(f.name));
     }
 }
 
@@ -262,7 +262,7 @@ TableDefs read(sqlite3* db, const Names& n, const QString& tableName) {
     } catch (const DbError& e) {
         damaged(tableName, e.message());
     }
-    requireRowTableAsDefined(db, n, defs, tableName);
+    requireRowTableAsDefined(db, n, defs, tableName, ctx);
     return defs;
 }
 

@@ -68,22 +68,13 @@ namespace korvex::test {
 
 // Another source's rows, each step taking a millisecond or more, as from a slow disk: a report
 // over them takes several turns of the event loop however fast the machine is.
-class SlowRows : public report::RowSource {
+class SlowRows : public CountedRows {
 public:
-    explicit SlowRows(std::shared_ptr<report::RowSource> rows) : m_rows(std::move(rows)) {}
-
-    void begin() override { m_rows->begin(); }
-    bool atEnd() const override { return m_rows->atEnd(); }
-    QVariant value(const QString& field) const override { return m_rows->value(field); }
+    using CountedRows::CountedRows;
     void next() override {
         QThread::msleep(1);
-        m_rows->next();
+        CountedRows::next();
     }
-    int count() const override { return m_rows->count(); }
-    void end() override { m_rows->end(); }
-
-private:
-    std::shared_ptr<report::RowSource> m_rows;
 };
 
 } // namespace korvex::test

@@ -93,7 +93,6 @@ void rewriteRowTable(const QString& folder, const char* from, const char* to) {
     createTableIfMissing(folder, "X", layouts::schedule());
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(folder + "/X.DAT").constData(), &db);
-    // A new schema version, so that no connection keeps the statement it read before.
     sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "UPDATE sqlite_schema SET sql=replace(sql,?,?) WHERE name='korvex_rows'",
@@ -103,6 +102,7 @@ void rewriteRowTable(const QString& folder, const char* from, const char* to) {
     sqlite3_step(st);
     sqlite3_finalize(st);
     EXPECT_EQ(sqlite3_changes(db), 1);
+    // A new schema version, so that no connection keeps the statement it read before.
     sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr);
     sqlite3_step(st);
     const QByteArray bump =
@@ -168,13 +168,13 @@ TEST_P(RowTable, UnlikeItsDefinitionsIsDamaged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RowTable,
-    ::testing::Values(UnlikeItsDefinitions{"type", columnOfAnotherType,
-                                           "the column of the field 'Duration' is not of its type"},
-                      UnlikeItsDefinitions{"collation", columnComparedOtherwise,
-                                           "the column of the field 'Event' is not of its type"},
-                      UnlikeItsDefinitions{"missing", columnMissing,
-                                           "the field 'Event' has no column"},
-                      UnlikeItsDefinitions{"utf16", utf16Text, "its text is not kept as UTF-8"}),
+    ::testing::Values(
+        UnlikeItsDefinitions{"type", columnOfAnotherType,
+                             "the column of the field 'Duration' is not as its definition says"},
+        UnlikeItsDefinitions{"collation", columnComparedOtherwise,
+                             "the column of the field 'Event' is not as its definition says"},
+        UnlikeItsDefinitions{"missing", columnMissing, "the field 'Event' has no column"},
+        UnlikeItsDefinitions{"utf16", utf16Text, "its text is not kept as UTF-8"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ScheduleFolder, MissingTableIsReported) {

@@ -2,6 +2,7 @@
 #include "app/tfmstart.h"
 #include "app/windowopeners.h"
 #include "platform/apptitle.h"
+#include "platform/buttonkeys.h"
 #include "platform/clock.h"
 #include "platform/helpviewer.h"
 #include "platform/qtdialogs.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Korvex"));
     QApplication::setOrganizationName(QStringLiteral("Korvex"));
+    platform::installEnterOnButtons(app);
 
     platform::QtDialogs dialogs;
     platform::SystemClock clock;

@@ -238,6 +238,12 @@ protected:
         if (GetParam() == 10) {
             EXPECT_EQ(found.lines.first().font.pointSize, 12);
         }
+        // For people to look at.
+        const QString dir = test::buildDir() + "/screenshots";
+        QDir().mkpath(dir);
+        const QString name = QString("%1_header_%2").arg(r.name).arg(GetParam());
+        EXPECT_TRUE(test::writePdf(gen.pages(), dir + "/" + name + ".pdf"));
+        EXPECT_TRUE(test::pdfPageToPng(dir + "/" + name + ".pdf", 1, dir + "/" + name + ".png"));
     }
 };
 

@@ -30,9 +30,10 @@ int main(int argc, char** argv) {
     platform::QtScreen screen;
     const platform::Services services{dialogs, clock, help, shell, screen};
 
-    platform::AppValues values = app::startValues(QDir::currentPath());
+    const QString shared = app::sharedFilesFolder(QApplication::arguments(), QDir::currentPath());
+    platform::AppValues values = app::startValues(QDir::currentPath(), shared);
     // The reports' fonts travel with the program; without them the system's own fonts print.
-    report::registerReportFonts(QDir(values.folders.application).filePath(report::FontsFolder));
+    report::registerReportFonts(QDir(shared).filePath(report::FontsFolder));
     help.setFile(values.folders.helpFile);
     app::TfmStart main(services, values);
     values.workAreaHeight = main.workAreaHeight();

@@ -24,6 +24,32 @@ TEST(StartValuesTest, FoldersFromTheCurrentDirectory) {
     EXPECT_EQ(v.folders.standardLists, QStringLiteral("/opt/Prog/Lists/Standardlists/"));
 }
 
+// Started by the package's korvex command, the help and the manual come from the package and
+// everything else from the application folder.
+TEST(StartValuesTest, HelpFromTheSharedFilesWhenGiven) {
+    const korvex::platform::AppValues v =
+        startValues(QStringLiteral("/home/ann/Korvex"), QStringLiteral("/usr/share/korvex"));
+    EXPECT_EQ(v.folders.application, QStringLiteral("/home/ann/Korvex"));
+    EXPECT_EQ(v.folders.databases, QStringLiteral("/home/ann/Korvex/Databases"));
+    EXPECT_EQ(v.folders.help, QStringLiteral("/usr/share/korvex/Help"));
+    EXPECT_EQ(v.folders.helpFile, QStringLiteral("/usr/share/korvex/Help/Korvex.hlp"));
+    EXPECT_EQ(v.folders.standardLists, QStringLiteral("/home/ann/Korvex/Lists/Standardlists/"));
+}
+
+TEST(StartValuesTest, SharedFilesFolderFromTheArgumentsElseTheCurrentFolder) {
+    const QString current = QStringLiteral("/srv/Korvex");
+    const auto shared = [&](QStringList args) {
+        args.prepend(QStringLiteral("Korvex"));
+        return sharedFilesFolder(args, current);
+    };
+    EXPECT_EQ(shared({}), current);
+    EXPECT_EQ(shared({QStringLiteral("--shared-files"), QStringLiteral("/usr/share/korvex")}),
+              QStringLiteral("/usr/share/korvex"));
+    // Without its value the option is ignored, as any other argument is.
+    EXPECT_EQ(shared({QStringLiteral("--shared-files")}), current);
+    EXPECT_EQ(shared({QStringLiteral("-style"), QStringLiteral("fusion")}), current);
+}
+
 TEST(StartValuesTest, CompanyDataAreReadAndTheFileIsLeftAlone) {
     TestFolder folder;
     const QString ini = folder.mkdir(QStringLiteral("Databases")) + QStringLiteral("/Korvex.ini");

@@ -53,8 +53,8 @@ files)
           ./usr/share/korvex/Template/Databases/Glist.DAT
           ./usr/share/korvex/Template/Databases/Korvex.ini
           ./usr/share/korvex/Template/Databases/Logo.bmp
-          ./usr/share/applications/com.dravelle.Korvex.desktop
-          ./usr/share/metainfo/com.dravelle.Korvex.metainfo.xml
+          ./usr/share/applications/com.dravelle.korvex.desktop
+          ./usr/share/metainfo/com.dravelle.korvex.metainfo.xml
           ./usr/share/icons/hicolor/scalable/apps/korvex.svg
           ./usr/share/icons/hicolor/48x48/apps/korvex.png
           ./usr/share/man/man1/korvex.1.gz ./usr/share/man/man1/korvex-calendar.1.gz

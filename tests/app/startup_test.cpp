@@ -13,27 +13,22 @@ using korvex::test::ScriptedDialogs;
 using korvex::test::ScriptedShell;
 using korvex::test::TestFolder;
 
-// The folders come from the current directory, wherever the program file lies.
-TEST(StartValuesTest, FoldersFromTheCurrentDirectory) {
-    const korvex::platform::AppValues v = startValues(QStringLiteral("/opt/Prog"));
-    EXPECT_EQ(v.folders.application, QStringLiteral("/opt/Prog"));
-    EXPECT_EQ(v.folders.databases, QStringLiteral("/opt/Prog/Databases"));
-    EXPECT_EQ(v.folders.help, QStringLiteral("/opt/Prog/Help"));
-    EXPECT_EQ(v.folders.helpFile, QStringLiteral("/opt/Prog/Help/Korvex.hlp"));
-    EXPECT_EQ(v.folders.lists, QStringLiteral("/opt/Prog/Lists"));
-    EXPECT_EQ(v.folders.standardLists, QStringLiteral("/opt/Prog/Lists/Standardlists/"));
-}
-
-// Started by the package's korvex command, the help and the manual come from the package and
-// everything else from the application folder.
-TEST(StartValuesTest, HelpFromTheSharedFilesWhenGiven) {
-    const korvex::platform::AppValues v =
-        startValues(QStringLiteral("/home/ann/Korvex"), QStringLiteral("/usr/share/korvex"));
-    EXPECT_EQ(v.folders.application, QStringLiteral("/home/ann/Korvex"));
-    EXPECT_EQ(v.folders.databases, QStringLiteral("/home/ann/Korvex/Databases"));
-    EXPECT_EQ(v.folders.help, QStringLiteral("/usr/share/korvex/Help"));
-    EXPECT_EQ(v.folders.helpFile, QStringLiteral("/usr/share/korvex/Help/Korvex.hlp"));
-    EXPECT_EQ(v.folders.standardLists, QStringLiteral("/home/ann/Korvex/Lists/Standardlists/"));
+// The folders come from the current directory, wherever the program file lies. Started by the
+// package's korvex command, only the help and the manual come from the package's shared files.
+TEST(StartValuesTest, FoldersFromTheCurrentDirectoryHelpFromTheSharedFiles) {
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("/opt/Prog/Help")},
+        {QStringLiteral("/usr/share/korvex"), QStringLiteral("/usr/share/korvex/Help")}};
+    for (const auto& [shared, help] : cases) {
+        SCOPED_TRACE(shared.toStdString());
+        const korvex::platform::AppValues v = startValues(QStringLiteral("/opt/Prog"), shared);
+        EXPECT_EQ(v.folders.application, QStringLiteral("/opt/Prog"));
+        EXPECT_EQ(v.folders.databases, QStringLiteral("/opt/Prog/Databases"));
+        EXPECT_EQ(v.folders.help, help);
+        EXPECT_EQ(v.folders.helpFile, help + QStringLiteral("/Korvex.hlp"));
+        EXPECT_EQ(v.folders.lists, QStringLiteral("/opt/Prog/Lists"));
+        EXPECT_EQ(v.folders.standardLists, QStringLiteral("/opt/Prog/Lists/Standardlists/"));
+    }
 }
 
 TEST(StartValuesTest, SharedFilesFolderFromTheArgumentsElseTheCurrentFolder) {

@@ -8,7 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 namespace korvex::launcher {
 
@@ -69,7 +69,8 @@ void makeFolder(const QString& path, Made& made) {
 }
 
 // Copies source to target unless target is there; never replaces a file that appears meanwhile
-// (another start on the same shared folder).
+// (another start on the same shared folder). The copy gets the rights of any new file of the
+// user, not the template's.
 void copyFile(const QString& source, const QString& target, Made& made) {
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return;
@@ -78,18 +79,27 @@ void copyFile(const QString& source, const QString& target, Made& made) {
         throw LaunchError{QStringLiteral("The template %1 cannot be read: %2")
                               .arg(native(source), in.errorString())};
     const QByteArray bytes = in.readAll();
-    QTemporaryFile out(
-        QDir(QFileInfo(target).absolutePath()).filePath(QStringLiteral(".korvex-XXXXXX")));
-    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush())
-        throw LaunchError{
-            QStringLiteral("%1 cannot be written: %2").arg(native(target), out.errorString())};
-    if (!out.rename(target)) {
-        if (QFileInfo::exists(target))
-            return;
-        throw LaunchError{
-            QStringLiteral("%1 cannot be written: %2").arg(native(target), out.errorString())};
+    const QString temp = QDir(QFileInfo(target).absolutePath())
+                             .filePath(QStringLiteral(".korvex-new-%1")
+                                           .arg(QRandomGenerator::system()->generate64(), 0, 36));
+    QFile out(temp);
+    bool opened = false;
+    const auto failed = [&] {
+        const QString reason = out.errorString();
+        if (opened)
+            out.remove();
+        return LaunchError{QStringLiteral("%1 cannot be written: %2").arg(native(target), reason)};
+    };
+    opened = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!opened || out.write(bytes) != bytes.size() || !out.flush())
+        throw failed();
+    out.close();
+    if (!QFile::rename(temp, target)) {
+        if (!QFileInfo::exists(target))
+            throw failed();
+        out.remove();
+        return;
     }
-    out.setAutoRemove(false);
     made.file(target);
 }
 

@@ -72,6 +72,12 @@ TEST_F(TemplateFolderTest, FirstStartMakesTheFolderByteForByteAndASecondChangesN
     EXPECT_EQ(tree(folder), templateTreeWithIdentity()) << "no temporary file may stay";
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         EXPECT_EQ(readFile(QDir(folder).filePath(it.key())), it.value()) << it.key().toStdString();
+    // Readable by the colleagues a new file of the user is readable by, as on a shared folder.
+    ASSERT_TRUE(writeFile(work.file(QStringLiteral("new file")), "x"));
+    const auto newFileRights = QFile::permissions(work.file(QStringLiteral("new file")));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_EQ(QFile::permissions(QDir(folder).filePath(it.key())), newFileRights)
+            << it.key().toStdString();
     const QString identity = QString::fromLatin1(
         readFile(QDir(folder).filePath(QStringLiteral("Databases/Calendar.id"))).trimmed());
     EXPECT_FALSE(QUuid::fromString(identity).isNull()) << identity.toStdString();

@@ -1,4 +1,5 @@
 #include "installedtree.h"
+#include "launcher/templatefolder.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 #include "testfolder.h"
@@ -99,6 +100,11 @@ TEST(SetupTemplateTest, IsTheDataFolderWithoutTheCalendarIdentity) {
     QStringList expected = test::expectedDataTree(listsSource());
     expected.removeOne(QStringLiteral("Databases/Calendar.id"));
     EXPECT_EQ(test::treeOf(folder.path()), expected);
+
+    // A folder the korvex command makes from it holds what the run command installs.
+    test::TestFolder made;
+    korvex::launcher::makeFromTemplate(made.path(), folder.path());
+    EXPECT_EQ(test::treeOf(made.path()), test::expectedDataTree(listsSource()));
 }
 
 struct InstalledTable {

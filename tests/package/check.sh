@@ -87,7 +87,7 @@ files)
 depends)
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    bad=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g' |
+    bad=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g' |
           grep -E -- '-dev$|^(gcc|g\+\+|cpp|clang|build-essential|cmake|ninja-build|make)(-[0-9.]+)?$' || true)
     [ -z "$bad" ] || fail "build-time packages among the dependencies: $bad"
     for p in libqt6widgets6 libqt6core6 libsqlite3-0 libical3 fonts-liberation fonts-texgyre \

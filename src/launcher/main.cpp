@@ -71,7 +71,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg.startsWith(QLatin1Char('-')) || !given.isEmpty()) {
-            QTextStream(stderr) << "korvex: unknown argument " << arg << "\n\n" << HelpText;
+            QTextStream(stderr) << "korvex: "
+                                << (arg.startsWith(QLatin1Char('-'))
+                                        ? QStringLiteral("unknown option ") + arg
+                                        : QStringLiteral("one folder only, not also ") + arg)
+                                << "\n\n"
+                                << HelpText;
             return 2;
         }
         given = arg;

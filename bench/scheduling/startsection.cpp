@@ -120,6 +120,16 @@ int runChildMode(int argc, char** argv) {
         return rawWalk(folder);
     if (mode == QLatin1String("--window-start"))
         return windowStart(argc, argv, folder);
+    // A Schedule of events x occurrences in folder, kept for runs under a profiler.
+    if (mode == QLatin1String("--fill") && argc >= 5) {
+        ScheduleData data;
+        data.folder = folder;
+        data.events = QByteArray(argv[3]).toInt();
+        data.occurrences = QByteArray(argv[4]).toInt();
+        QCoreApplication app(argc, argv);
+        fillSchedule(data);
+        return 0;
+    }
     return -1;
 }
 

@@ -16,13 +16,37 @@ TEST_F(SchedulingChartWalk, EmptyTableGivesNoLines) {
     EXPECT_EQ(data.lineCount, 0);
 }
 
+// The chart keeps its bars by start, equal starts in walk order: a chart given either list
+// holds the same bars in the same order.
 TEST_F(SchedulingChartWalk, BarsStraightFromTheWalkAreTheWalksBarsColoured) {
-    addRow(QStringLiteral("B"), QDate(2005, 1, 1));
-    addRow(QStringLiteral("A"), QDate(2007, 1, 1));
-    addRow(QStringLiteral("B"), QDate(2006, 3, 10));
-    const QList<chart::Bar> expected = chartBars(walkChart(table, clock));
-    ASSERT_EQ(expected.size(), 3);
-    EXPECT_EQ(walkChartBars(table, clock), expected);
+    const struct {
+        const char* name;
+        QDate start; // of a further row, or none
+        int duration;
+        QString timeType;
+    } cases[] = {{"days near each other", QDate(), 1, timetypes::Day},
+                 {"a start far from the rest", QDate(9999, 1, 1), 1, timetypes::Day},
+                 {"an end millions of years away", QDate(2006, 1, 1), 2000000000, timetypes::Year}};
+    for (const auto& c : cases) {
+        table.emptyTable();
+        addRow(QStringLiteral("B"), QDate(2005, 1, 1));
+        addRow(QStringLiteral("A"), QDate(2007, 1, 1));
+        addRow(QStringLiteral("B"), QDate(2006, 3, 10));
+        addRow(QStringLiteral("C"), QDate(2006, 3, 10));
+        addRow(QStringLiteral("A"), QDate(2005, 1, 1));
+        if (c.start.isValid())
+            addRow(QStringLiteral("D"), c.start, c.duration, c.timeType);
+        chart::GanttBars expected;
+        expected.setBars(chartBars(walkChart(table, clock)));
+        ASSERT_EQ(expected.barCount(), c.start.isValid() ? 6 : 5) << c.name;
+        const QList<chart::Bar> straight = walkChartBars(table, clock);
+        chart::GanttBars got;
+        got.setBars(straight);
+        EXPECT_EQ(got.bars(), expected.bars()) << c.name;
+        if (!c.start.isValid()) {
+            EXPECT_EQ(straight, expected.bars()) << c.name;
+        }
+    }
 }
 
 TEST_F(SchedulingChartWalk, OneLinePerEventInIndexOrderWhateverTheDates) {

@@ -1,5 +1,7 @@
 #include "store/tableprivate.h"
 
+#include <algorithm>
+
 namespace korvex::store {
 
 // --- cursor ---
@@ -40,7 +42,8 @@ void Table::next() {
         d->notifyCurrent();
         return;
     }
-    if (d->order.readAfter(d->order.keyOf(d->rows, d->cur), false, WindowRows, d->spare,
+    const int limit = std::clamp(2 * d->rows.size(), WindowRows, LongWindowRows);
+    if (d->order.readAfter(d->order.keyOf(d->rows, d->cur), false, limit, d->spare,
                            d->walkFields()) == 0) {
         d->eof = true;
         d->reachedEnd(true);

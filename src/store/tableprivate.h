@@ -19,6 +19,9 @@ namespace korvex::store {
 // Rows are read this many at a time in the direction of travel: one read transaction per
 // window instead of per row.
 constexpr int WindowRows = 256;
+// A walk that goes on from window to window reads each twice as large as the one before, up
+// to this many rows: fewer read transactions on a long walk, and each one still short.
+constexpr int LongWindowRows = 4096;
 
 class TablePrivate {
 public:

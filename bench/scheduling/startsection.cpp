@@ -1,6 +1,7 @@
 // The scheduling window's whole start on a Schedule of 1,000,000 occurrences, each run in a
-// process of its own so that its CPU time and peak memory are the process's own, beside a
-// process that walks the same rows and fields with raw SQLite and does nothing else.
+// process of its own so that its CPU time and peak memory are the process's own, less the same
+// start on an empty Schedule, beside a process that walks the same rows and fields with raw
+// SQLite and does nothing else.
 #include "benchdata.h"
 
 #include "chart/ganttchartwidget.h"
@@ -90,23 +91,34 @@ void startAtAMillion(const ScheduleData&) {
     big.events = 1000;
     big.occurrences = 1000;
     report(QStringLiteral("fill 1000 x 1000 occurrences"), bestOf(1, [&] { fillSchedule(big); }));
-    std::vector<double> ratios, windowCpu, rawCpu, peaks;
+    // The same start with an empty Schedule: what the window costs without any rows.
+    QTemporaryDir emptyDir;
+    ScheduleData empty;
+    empty.folder = emptyDir.path();
+    empty.events = 0;
+    fillSchedule(empty);
+    std::vector<double> ratios, windowCpu, emptyCpu, rawCpu, peaks;
     for (int r = 1; r <= Runs; ++r) {
         const Usage w = runChild(QStringLiteral("--window-start"), big.folder);
+        const Usage e = runChild(QStringLiteral("--window-start"), empty.folder);
         const Usage raw = runChild(QStringLiteral("--raw-walk"), big.folder);
-        ratios.push_back(w.cpuMs / raw.cpuMs);
+        const double ratio = (w.cpuMs - e.cpuMs) / raw.cpuMs;
+        ratios.push_back(ratio);
         windowCpu.push_back(w.cpuMs);
+        emptyCpu.push_back(e.cpuMs);
         rawCpu.push_back(raw.cpuMs);
         peaks.push_back(w.peakMb);
-        std::printf("  run %d: window start %lld bars %.0f ms CPU, peak RSS %.1f MB; raw walk %lld "
-                    "rows %.0f ms CPU, peak RSS %.1f MB; ratio %.2f\n",
-                    r, w.items, w.cpuMs, w.peakMb, raw.items, raw.cpuMs, raw.peakMb,
-                    w.cpuMs / raw.cpuMs);
+        std::printf("  run %d: window start %lld bars %.0f ms CPU, peak RSS %.1f MB; empty %.0f ms "
+                    "CPU; raw walk %lld rows %.0f ms CPU, peak RSS %.1f MB; (window - empty) / raw "
+                    "%.2f\n",
+                    r, w.items, w.cpuMs, w.peakMb, e.cpuMs, raw.items, raw.cpuMs, raw.peakMb,
+                    ratio);
         std::fflush(stdout);
     }
-    std::printf("  median of %d runs: window start %.0f ms CPU, raw walk %.0f ms CPU, ratio %.2f "
-                "(budget 2.00), peak RSS %.1f MB (budget 150)\n",
-                Runs, median(windowCpu), median(rawCpu), median(ratios), median(peaks));
+    std::printf(
+        "  median of %d runs: window start %.0f ms CPU, empty %.0f ms, raw walk %.0f ms CPU, "
+        "(window - empty) / raw %.2f (budget 1.50), peak RSS %.1f MB (budget 128)\n",
+        Runs, median(windowCpu), median(emptyCpu), median(rawCpu), median(ratios), median(peaks));
 }
 
 } // namespace

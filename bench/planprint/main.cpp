@@ -1,9 +1,11 @@
 // Timings of a print of all events over the whole range on a Schedule of 1,000 events x 50
 // occurrences: filling ScheduleM against a bare walk of the same rows and fields and, run for
 // run, against a raw SQLite read of the same rows inserted into an in-memory table with the same
-// index; the planning list's pages, and the planning chart's bars. Every run is printed, then
-// the median of the runs.
+// index; the planning list's pages, and from OK to the last page painted against the same pages
+// laid out and painted by hand on a QPdfWriter; the planning chart's bars. Every run is printed,
+// then the median of the runs.
 #include "benchdata.h"
+#include "listreference.h"
 #include "rawsqlite.h"
 
 #include "chart/ganttview.h"
@@ -12,6 +14,7 @@
 #include "planprint/workrow.h"
 #include "planprint/worktable.h"
 #include "report/generator.h"
+#include "report/pagepainter.h"
 #include "scheduling/chartbars.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/scheduletable.h"
@@ -21,10 +24,14 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace korvex;
@@ -119,6 +126,18 @@ struct RawFill {
     ~RawFill() { close(); }
 };
 
+// CPU time of this process in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double medianValue(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 double msOf(const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();
@@ -188,9 +207,7 @@ int main(int argc, char** argv) {
         std::printf("  run %d: fillAllEvents %.2f ms, raw read and insert %.2f ms, ratio %.2f\n", r,
                     ours, copy, ours / copy);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("  %-46s %8.2f\n", "median fill / raw copy (budget 1.00)",
-                ratios[ratios.size() / 2]);
+    std::printf("  %-46s %8.2f\n", "median fill / raw copy (budget 1.00)", medianValue(ratios));
 
     // Where the fill's time goes: the same rows made beforehand, only appended.
     QList<planprint::WorkRow> rows;
@@ -230,6 +247,50 @@ int main(int argc, char** argv) {
         pages = generator.pageCount();
     });
     std::printf("  %d rows on %d pages\n", scheduleM.recordCount(), pages);
+
+    // From OK in the print dialog to the last page, painted: the fill, the list's pages and
+    // their painting onto a PDF writer, against the same pages done by hand, run for run.
+    const QString company = QStringLiteral("Acme Inspections Ltd");
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    std::vector<double> oursMs, directMs, listRatios;
+    int ourPages = 0, directPages = 0;
+    for (int r = 1; r <= Runs; ++r) {
+        newPrint();
+        double start = cpuMs();
+        planprint::fillAllEvents(schedule, scheduleM, from, to, data.clock);
+        const report::Report listReport =
+            planprint::planningListReport(scheduleM, {company, data.folder, today});
+        report::ReportGenerator generator(listReport, parameters);
+        generator.runToEnd();
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            report::DevicePrinter printer(writer);
+            printer.begin();
+            for (const report::Page& page : generator.pages())
+                printer.add(page);
+            printer.end();
+        }
+        oursMs.push_back(cpuMs() - start);
+        ourPages = generator.pageCount();
+        start = cpuMs();
+        directPages = bench::directPlanningList(data.folder, company, from, to, today, pdf);
+        directMs.push_back(cpuMs() - start);
+        listRatios.push_back(oursMs.back() / directMs.back());
+        std::printf(
+            "  run %d, CPU: planning list %.0f ms (%d pages), by hand on QPdfWriter %.0f ms "
+            "(%d pages), ratio %.2f\n",
+            r, oursMs.back(), ourPages, directMs.back(), directPages, listRatios.back());
+        std::fflush(stdout);
+    }
+    if (ourPages != directPages)
+        std::printf("  warning: by hand %d pages, the planning list %d\n", directPages, ourPages);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("  %-46s %8.2f   (planning list %.0f ms, by hand %.0f ms; peak RSS of the "
+                "process %.1f MB)\n",
+                "median list / by hand (budget 1.30)", medianValue(listRatios), medianValue(oursMs),
+                medianValue(directMs), double(usage.ru_maxrss) / 1024);
 
     scheduling::ChartData chartData;
     medianOf("planning chart bars (walkPlanningChart)", nothing,

@@ -125,8 +125,15 @@ void Table::setRecNo(int recNo) {
 void Table::refresh() {
     d->requireOpen();
     finishEdit();
-    d->seenVersion = d->dataVersion();
+    // When no other connection has stored anything since the rows were last read, the count
+    // this handle kept through its own changes is still true: a large table is not counted
+    // again. Memory tables share one connection, so they cannot tell and count again.
+    const qint64 version = d->dataVersion();
+    const int kept = version == d->seenVersion && !d->memory() ? d->count : -1;
+    d->seenVersion = version;
     d->reposition(d->currentRowid(), d->cur >= 0 ? d->position() : 0);
+    if (d->count < 0)
+        d->count = kept;
     d->notifyRows();
     d->notifyCurrent();
 }

@@ -148,6 +148,38 @@ TEST_F(Walk, RefreshInTheMiddleShowsRowsAddedBeforeAndAfter) {
     EXPECT_EQ(last, (Row{"Zebra", QDate(2024, 1, 1), -2}));
 }
 
+// A refresh with nothing stored by others keeps the count the handle kept through its own
+// changes; any change by another handle has it counted again.
+TEST_F(Walk, RefreshKeepsATrueCountThroughOwnAndOthersChanges) {
+    const auto walked = [this] {
+        int n = 0;
+        for (t.first(); !t.eof(); t.next())
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(t.recordCount(), Rows);
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), Rows);
+    addOccurrence(t, "Own", QDate(2024, 1, 1), -1);
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), Rows + 1);
+    t.first();
+    t.remove();
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), Rows);
+    t.lockTable();
+    addOccurrence(t, "Dropped", QDate(2024, 1, 1), -2);
+    t.rollbackLock();
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), Rows);
+    Table other;
+    openSchedule(other);
+    addOccurrence(other, "Other", QDate(2024, 1, 1), -3);
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), Rows + 1);
+    EXPECT_EQ(walked(), Rows + 1);
+}
+
 TEST_F(Walk, BookmarkKeptAcrossRefreshAndIndexSwitch) {
     t.setRecNo(500);
     const Row here = current(t);

@@ -90,13 +90,11 @@ int directPlanningList(const QString& folder, const QString& company, QDate from
     columnHeader();
 
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Schedule.DAT")).constData(), &db,
-                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT \"Start date\",\"Time type\",\"Duration\",\"Event\",\"Checklist\","
-                       "\"Finished\" FROM korvex_rows ORDER BY \"Event\",\"Start date\"",
-                       -1, &st, nullptr);
+    sqlite3_stmt* st = prepareOnSchedule(
+        folder,
+        "SELECT \"Start date\",\"Time type\",\"Duration\",\"Event\",\"Checklist\","
+        "\"Finished\" FROM korvex_rows ORDER BY \"Event\",\"Start date\"",
+        &db);
     int pages = 1;
     const auto wrapped = [&](QTextLayout& layout, const QString& text) {
         layout.setText(text);

@@ -50,13 +50,11 @@ void report(const QString& what, double ms) {
 
 qint64 rawChartWalk(const QString& folder, qint64* rows) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Schedule.DAT")).constData(), &db,
-                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT \"Event\",\"Start date\",\"Time type\",\"Duration\",\"Finished\" "
-                       "FROM korvex_rows ORDER BY \"Event\",\"Start date\"",
-                       -1, &st, nullptr);
+    sqlite3_stmt* st =
+        prepareOnSchedule(folder,
+                          "SELECT \"Event\",\"Start date\",\"Time type\",\"Duration\",\"Finished\" "
+                          "FROM korvex_rows ORDER BY \"Event\",\"Start date\"",
+                          &db);
     qint64 n = 0;
     qint64 sink = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {

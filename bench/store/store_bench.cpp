@@ -26,6 +26,7 @@ using namespace korvex::store;
 using korvex::bench::bindDate;
 using korvex::bench::bindText;
 using korvex::bench::isoDate;
+using korvex::bench::prepareOnSchedule;
 using korvex::bench::text;
 
 namespace {
@@ -89,13 +90,11 @@ double walkRaw(const QString& folder, Sums& s) {
     QElapsedTimer timer;
     timer.start();
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Schedule.DAT")).constData(), &db,
-                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT \"Start date\",\"Event\",\"Duration\",\"Time type\",\"Finished\" "
-                       "FROM korvex_rows ORDER BY \"Event\",\"Start date\"",
-                       -1, &st, nullptr);
+    sqlite3_stmt* st =
+        prepareOnSchedule(folder,
+                          "SELECT \"Start date\",\"Event\",\"Duration\",\"Time type\",\"Finished\" "
+                          "FROM korvex_rows ORDER BY \"Event\",\"Start date\"",
+                          &db);
     while (sqlite3_step(st) == SQLITE_ROW) {
         s.days += isoDate(st, 0).toJulianDay();
         s.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),

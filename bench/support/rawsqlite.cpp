@@ -1,5 +1,6 @@
 #include "rawsqlite.h"
 
+#include <QFile>
 #include <cstdio>
 
 namespace korvex::bench {
@@ -28,6 +29,15 @@ void bindDate(sqlite3_stmt* st, int col, QDate d) {
     char iso[16];
     const int n = std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
     sqlite3_bind_text(st, col, iso, n, SQLITE_TRANSIENT);
+}
+
+sqlite3_stmt* prepareOnSchedule(const QString& folder, const char* sql, sqlite3** db) {
+    *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Schedule.DAT")).constData(), db,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(*db, sql, -1, &st, nullptr);
+    return st;
 }
 
 } // namespace korvex::bench

@@ -12,5 +12,8 @@ QDate isoDate(sqlite3_stmt* st, int col);
 QString text(sqlite3_stmt* st, int col);
 void bindText(sqlite3_stmt* st, int col, const QString& s);
 void bindDate(sqlite3_stmt* st, int col, QDate d); // NULL for an invalid date
+// folder/Schedule.DAT opened read-only into db, with sql prepared on it; finalize the statement
+// and close db when done.
+sqlite3_stmt* prepareOnSchedule(const QString& folder, const char* sql, sqlite3** db);
 
 } // namespace korvex::bench

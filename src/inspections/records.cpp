@@ -414,6 +414,14 @@ QList<OccurrenceLine> InspectionBook::occurrences(Choice choice) {
     return lines;
 }
 
+QDate InspectionBook::occurrenceEnd(const InspectionRecord& rec) {
+    m_schedule.refresh();
+    if (!gotoOccurrence(rec.occurrence, rec.event))
+        return {};
+    return scheduling::CalcEndDate(m_schedule.text(sf::TimeType), m_schedule.integer(sf::Duration),
+                                   m_schedule.date(sf::StartDate), m_clock.today());
+}
+
 QList<HistoryLine> InspectionBook::history(const QString& event) {
     refreshAll();
     QList<HistoryLine> lines;

@@ -124,6 +124,9 @@ public:
     // is empty.
     FinishOutcome finish(InspectionRecord& rec);
 
+    // The end date of a record's occurrence; null when the occurrence is gone.
+    QDate occurrenceEnd(const InspectionRecord& rec);
+
     // Every record of an event, newest first.
     QList<HistoryLine> history(const QString& event);
     // Every defect of a finished record not put right, oldest first.

@@ -2,10 +2,12 @@
 
 #include "dbwidgets/datefield.h"
 #include "inspections/inspectionfields.h"
+#include "inspections/inspectionreports.h"
 #include "inspections/recordhold.h"
 #include "inspections/usersettings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "report/tqrstandardpreview.h"
 #include "scheduling/schedulefields.h"
 #include "store/errors.h"
 
@@ -115,6 +117,12 @@ TfmInspections::TfmInspections(const platform::Services& services,
     layout->addLayout(buttonRow({record, history, defects}, close));
     resize(720, 520);
 
+    m_printers.record = [this](const InspectionRecord& rec, QWidget& owner) {
+        preview(recordReport(rec, m_book->occurrenceEnd(rec), logo(), header()), owner);
+    };
+    m_printers.openDefects = [this](const QList<OpenDefect>& list, QWidget& owner) {
+        preview(openDefectsReport(list, logo(), header()), owner);
+    };
     try {
         m_book = std::make_unique<InspectionBook>(m_values.folders.databases, m_services.clock);
         m_book->healFinished();
@@ -127,6 +135,27 @@ TfmInspections::TfmInspections(const platform::Services& services,
 }
 
 TfmInspections::~TfmInspections() = default;
+
+report::HeaderInputs TfmInspections::header() const {
+    return {m_values.company.name, m_values.folders.databases, m_services.clock.today()};
+}
+
+QImage TfmInspections::logo() const {
+    // A record is proof: it prints without the logo rather than not at all.
+    QString ignored;
+    return report::readLogo(m_values.folders.databases, &ignored);
+}
+
+void TfmInspections::preview(const report::Report& report, QWidget& owner) {
+    try {
+        const QString failed =
+            report::previewReport(report, {}, &m_services.dialogs, m_services.screen, &owner);
+        if (!failed.isEmpty())
+            m_services.dialogs.error(failed);
+    } catch (const store::DbError& e) {
+        m_services.dialogs.error(e.message());
+    }
+}
 
 void TfmInspections::reload() {
     if (!m_book)

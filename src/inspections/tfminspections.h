@@ -4,6 +4,8 @@
 #include "inspections/recordwindow.h"
 #include "platform/appvalues.h"
 #include "platform/services.h"
+#include "report/reportdefs.h"
+#include "report/reportheader.h"
 
 #include <QDialog>
 #include <memory>
@@ -36,6 +38,7 @@ public:
                    QString settingsPath, QWidget* parent = nullptr);
     ~TfmInspections() override;
 
+    // The prints go to the report preview; tests put something else in their place.
     void setPrinters(Printers printers) { m_printers = std::move(printers); }
     // Whether the tables could be opened; the window said why when not.
     bool isReady() const { return m_book != nullptr; }
@@ -48,6 +51,9 @@ public:
 private:
     const OccurrenceLine* currentLine() const;
     void openRecord(const InspectionRecord& rec, bool readOnly, QWidget* owner);
+    report::HeaderInputs header() const;
+    QImage logo() const;
+    void preview(const report::Report& report, QWidget& owner);
 
     const platform::Services& m_services;
     const platform::AppValues& m_values;

@@ -260,4 +260,24 @@ TEST_F(InspectionsWindow, CloseDefectAsksDateNoteAndName) {
     EXPECT_EQ(f.closedBy, "Bo Ek");
 }
 
+TEST_F(InspectionsWindow, PrintOfTheOpenDefectsShowsThePreview) {
+    InspectionRecord rec = begun(occurrence);
+    rec.findings[0].result = results::Defect;
+    book().finish(rec);
+    TfmInspections window(services, values, settings);
+    ASSERT_TRUE(test::showActive(window));
+    QString previewTitle;
+    test::ModalScript script;
+    script.on("TfmOpenDefects", [&](QWidget& w) {
+        QTest::mouseClick(test::child<QPushButton>(w, "btPrint"), Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(w, "btClose"), Qt::LeftButton);
+    });
+    script.on("TQRStandardPreview", [&](QWidget& w) {
+        previewTitle = w.windowTitle();
+        w.close();
+    });
+    QTest::mouseClick(test::child<QPushButton>(window, "btOpenDefects"), Qt::LeftButton);
+    EXPECT_TRUE(previewTitle.contains("Open defects")) << previewTitle.toStdString();
+}
+
 } // namespace

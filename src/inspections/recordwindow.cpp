@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korvex::inspections {
 
@@ -57,6 +58,7 @@ void RecordWindow::build() {
     m_items->setSelectionMode(QAbstractItemView::SingleSelection);
     m_items->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                              QAbstractItemView::EditKeyPressed);
+    m_items->setWordWrap(true);
     m_items->installEventFilter(this);
     m_remarks = new QPlainTextEdit(this);
     m_remarks->setObjectName(QStringLiteral("edRemarks"));
@@ -138,6 +140,11 @@ void RecordWindow::fill() {
         }
     }
     m_items->resizeColumnsToContents();
+    // Long checks wrap, so Result and Note stay in sight.
+    for (const int column : {ObjectColumn, CheckColumn})
+        m_items->setColumnWidth(
+            column, std::min(m_items->columnWidth(column), column == CheckColumn ? 300 : 160));
+    m_items->resizeRowsToContents();
     if (m_items->rowCount() > 0)
         m_items->setCurrentCell(0, ResultColumn);
     m_filling = false;

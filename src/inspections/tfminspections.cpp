@@ -7,6 +7,7 @@
 #include "inspections/usersettings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/helptopic.h"
 #include "report/tqrstandardpreview.h"
 #include "scheduling/schedulefields.h"
 #include "store/errors.h"
@@ -90,6 +91,7 @@ TfmInspections::TfmInspections(const platform::Services& services,
       m_settingsPath(std::move(settingsPath)) {
     setObjectName(QStringLiteral("TfmInspections"));
     setWindowTitle(QStringLiteral("Inspections"));
+    platform::setHelpTopic(this, m_services.help, InspectionsTopic);
     m_choice = new QComboBox(this);
     m_choice->setObjectName(QStringLiteral("cbChoice"));
     m_choice->addItems({QStringLiteral("Due"), QStringLiteral("All"), QStringLiteral("Finished")});
@@ -180,6 +182,7 @@ const OccurrenceLine* TfmInspections::currentLine() const {
 
 void TfmInspections::openRecord(const InspectionRecord& rec, bool readOnly, QWidget* owner) {
     RecordWindow window(m_services, *m_book, rec, readOnly, m_settingsPath, owner);
+    platform::setHelpTopic(&window, m_services.help, RecordTopic);
     window.setPrinter(m_printers.record);
     window.exec();
 }
@@ -243,6 +246,7 @@ void TfmInspections::openDefectsClick() {
     if (!m_book)
         return;
     TfmOpenDefects defects(m_services, *m_book, m_settingsPath, m_printers, this);
+    platform::setHelpTopic(&defects, m_services.help, InspectionsTopic);
     defects.exec();
     reload();
 }

@@ -116,6 +116,10 @@ private:
     QLineEdit* m_by = nullptr;
 };
 
+// The help topics of the windows: the list (with History and Open defects) and the record.
+inline constexpr int InspectionsTopic = 30;
+inline constexpr int RecordTopic = 31;
+
 // The state of an occurrence as the chart shows it, in words.
 QString stateWord(scheduling::BarState state);
 

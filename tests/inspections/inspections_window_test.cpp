@@ -211,6 +211,20 @@ TEST_F(InspectionsWindow, ARecordAnotherUserHoldsIsShownReadOnlyWithWhoHasIt) {
     EXPECT_TRUE(readOnly);
 }
 
+TEST_F(InspectionsWindow, F1OpensTheHelpOfTheWindowAndOfTheRecord) {
+    TfmInspections window(services, values, settings);
+    ASSERT_TRUE(test::showActive(window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    test::ModalScript script;
+    script.on("TfmInspectionRecord", [&](QWidget& w) {
+        QTest::keyClick(&w, Qt::Key_F1);
+        QTest::mouseClick(test::child<QPushButton>(w, "btClose"), Qt::LeftButton);
+    });
+    test::child<QTableWidget>(window, "grOccurrences")->setCurrentCell(0, 0);
+    QTest::mouseClick(test::child<QPushButton>(window, "btRecord"), Qt::LeftButton);
+    EXPECT_EQ(doubles.help.requests, (QStringList{"topic 30", "topic 31"}));
+}
+
 TEST_F(InspectionsWindow, AMissingChecklistGivesAMessageAndNoRecord) {
     schedule.gotoBookmark(occurrence);
     schedule.edit();

@@ -1,7 +1,9 @@
 // The inspection records over real tables, without windows.
+#include "fileup/updatetables.h"
 #include "inspectionfixture.h"
 #include "inspections/inspectionfields.h"
 #include "inspections/recordhold.h"
+#include "scripteddialogs.h"
 
 #include <QFile>
 
@@ -360,6 +362,23 @@ TEST(ResultClicks, CycleThroughEveryResult) {
     for (int i = 0; i < 4; ++i)
         seen << (r = nextResult(r));
     EXPECT_EQ(seen, (QStringList{"OK", "Defect", "N/A", ""}));
+}
+
+} // namespace
+
+namespace {
+
+// KorvexFileup on a folder with the records: they are current tables and stay as they were.
+TEST_F(Records, TheUpdaterLeavesTheRecordsAsTheyAre) {
+    InspectionRecord rec = begun(addOccurrence("Fire doors", March1));
+    rec.findings[0].result = results::Defect;
+    book().finish(rec);
+    test::ScriptedDialogs dialogs;
+    EXPECT_TRUE(fileup::UpdateTables(databases, dialogs));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    const auto again = book().record(rec.record);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->findings, rec.findings);
 }
 
 } // namespace

@@ -236,15 +236,18 @@ InspectionBook::begin(qint64 occurrence, const QString& standardLists, QString* 
 int InspectionBook::nextNumber() {
     // Taken while Findings is locked for writing; every number a record ever had keeps rows in
     // Findings (a discarded one an empty row), so none comes again.
-    int highest = 0;
     m_findings.last();
-    if (!(m_findings.eof() && m_findings.bof()))
-        highest = m_findings.integer(fields::Record);
-    m_inspections.refresh();
-    m_inspections.last();
-    if (!(m_inspections.eof() && m_inspections.bof()))
-        highest = std::max(highest, m_inspections.integer(fields::Record));
-    return highest + 1;
+    return m_findings.eof() && m_findings.bof() ? 1 : m_findings.integer(fields::Record) + 1;
+}
+
+void InspectionBook::removeFindings(int number) {
+    // Each removal makes the row after it current: the record's rows follow one another.
+    if (m_findings.findKey({number}))
+        while (!m_findings.eof() && m_findings.integer(fields::Record) == number) {
+            m_findings.remove();
+            if (m_findings.bof() && m_findings.eof())
+                break;
+        }
 }
 
 void InspectionBook::store(InspectionRecord& rec, const QString& state) {
@@ -273,7 +276,6 @@ void InspectionBook::store(InspectionRecord& rec, const QString& state) {
     {
         // The step that makes the new findings the record's.
         store::LockedWork work(m_inspections);
-        m_inspections.refresh();
         if (old != 0 && m_inspections.findKey({old}))
             m_inspections.edit();
         else
@@ -298,9 +300,7 @@ void InspectionBook::store(InspectionRecord& rec, const QString& state) {
         return;
     try {
         store::LockedWork work(m_findings);
-        m_findings.refresh();
-        while (m_findings.findKey({old}))
-            m_findings.remove();
+        removeFindings(old);
         work.commit();
     } catch (const store::DbError&) {
         // The record is stored; findings no record carries are never shown.
@@ -325,9 +325,7 @@ bool InspectionBook::discardDraft(const InspectionRecord& rec) {
         work.commit();
     }
     store::LockedWork work(m_findings);
-    m_findings.refresh();
-    while (m_findings.findKey({rec.record}))
-        m_findings.remove();
+    removeFindings(rec.record);
     m_findings.append();
     m_findings.setInteger(fields::Record, rec.record);
     m_findings.setInteger(fields::Key, 0);

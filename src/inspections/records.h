@@ -140,6 +140,7 @@ public:
 private:
     void store(InspectionRecord& rec, const QString& state);
     int nextNumber();
+    void removeFindings(int number);
     bool gotoOccurrence(qint64 occurrence, const QString& event);
     InspectionRecord readRecordRow();
     QList<Finding> readFindings(int number);

@@ -5,17 +5,7 @@
 namespace korvex::calendar {
 
 QString categoryName(scheduling::BarState state) {
-    switch (state) {
-    case scheduling::BarState::Finished:
-        return QStringLiteral("Finished");
-    case scheduling::BarState::Overdue:
-        return QStringLiteral("Overdue");
-    case scheduling::BarState::Actualized:
-        return QStringLiteral("Begun");
-    case scheduling::BarState::Coming:
-        break;
-    }
-    return QStringLiteral("Coming");
+    return scheduling::barStateName(state);
 }
 
 QString calendarText(const QString& text) {

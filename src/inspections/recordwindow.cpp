@@ -27,6 +27,13 @@ QString shortDate(QDate date) {
     return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
 }
 
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 RecordWindow::RecordWindow(const platform::Services& services, InspectionBook& book,
                            InspectionRecord rec, bool readOnly, QString settingsPath,
                            QWidget* parent)
@@ -65,17 +72,11 @@ void RecordWindow::build() {
     m_remarks->setTabChangesFocus(true);
     m_remarks->setMaximumHeight(80);
 
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    m_saveDraft = button("btSaveDraft", QStringLiteral("Save draft"));
-    m_discard = button("btDiscardDraft", QStringLiteral("Discard draft"));
-    m_finish = button("btFinish", QStringLiteral("Finish"));
-    m_print = button("btPrint", QStringLiteral("Print"));
-    m_close = button("btClose", QStringLiteral("Close"));
+    m_saveDraft = makeButton(this, "btSaveDraft", QStringLiteral("Save draft"));
+    m_discard = makeButton(this, "btDiscardDraft", QStringLiteral("Discard draft"));
+    m_finish = makeButton(this, "btFinish", QStringLiteral("Finish"));
+    m_print = makeButton(this, "btPrint", QStringLiteral("Print"));
+    m_close = makeButton(this, "btClose", QStringLiteral("Close"));
     connect(m_saveDraft, &QPushButton::clicked, this, &RecordWindow::saveDraftClick);
     connect(m_discard, &QPushButton::clicked, this, &RecordWindow::discardDraftClick);
     connect(m_finish, &QPushButton::clicked, this, &RecordWindow::finishClick);

@@ -80,5 +80,7 @@ private:
 
 // The date as the grids show it.
 QString shortDate(QDate date);
+// A button of the inspection windows: Enter in them never presses it.
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
 
 } // namespace korvex::inspections

@@ -52,13 +52,6 @@ void fillGrid(QTableWidget* grid, const QList<QStringList>& rows) {
         grid->setCurrentCell(std::clamp(current, 0, int(rows.size()) - 1), 0);
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QHBoxLayout* buttonRow(const QList<QPushButton*>& left, QPushButton* right) {
     auto* row = new QHBoxLayout;
     for (QPushButton* b : left)
@@ -69,20 +62,6 @@ QHBoxLayout* buttonRow(const QList<QPushButton*>& left, QPushButton* right) {
 }
 
 } // namespace
-
-QString stateWord(scheduling::BarState state) {
-    switch (state) {
-    case scheduling::BarState::Finished:
-        return QStringLiteral("Finished");
-    case scheduling::BarState::Overdue:
-        return QStringLiteral("Overdue");
-    case scheduling::BarState::Actualized:
-        return QStringLiteral("Begun");
-    case scheduling::BarState::Coming:
-        break;
-    }
-    return QStringLiteral("Coming");
-}
 
 TfmInspections::TfmInspections(const platform::Services& services,
                                const platform::AppValues& values, QString settingsPath,
@@ -170,8 +149,8 @@ void TfmInspections::reload() {
     }
     QList<QStringList> rows;
     for (const OccurrenceLine& l : m_lines)
-        rows.append(
-            {l.event, shortDate(l.start), shortDate(l.end), stateWord(l.state), l.recordState});
+        rows.append({l.event, shortDate(l.start), shortDate(l.end),
+                     scheduling::barStateName(l.state), l.recordState});
     fillGrid(m_grid, rows);
 }
 

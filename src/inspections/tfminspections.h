@@ -120,7 +120,4 @@ private:
 inline constexpr int InspectionsTopic = 30;
 inline constexpr int RecordTopic = 31;
 
-// The state of an occurrence as the chart shows it, in words.
-QString stateWord(scheduling::BarState state);
-
 } // namespace korvex::inspections

@@ -211,6 +211,45 @@ TEST_F(InspectionsWindow, ARecordAnotherUserHoldsIsShownReadOnlyWithWhoHasIt) {
     EXPECT_TRUE(readOnly);
 }
 
+TEST_F(InspectionsWindow, HistoryListsTheEventsRecordsNewestFirstAndOpensOneReadOnly) {
+    InspectionRecord old = begun(addOccurrence("Fire doors", QDate(2026, 3, 1)));
+    old.done = QDate(2026, 3, 2);
+    old.findings[0].result = results::Defect;
+    book().finish(old);
+    InspectionRecord recent = begun(occurrence);
+    recent.findings[0].result = results::OK;
+    book().finish(recent);
+    TfmInspections window(services, values, settings);
+    ASSERT_TRUE(test::showActive(window));
+    test::child<QComboBox>(window, "cbChoice")->setCurrentText("All");
+
+    QStringList history;
+    bool readOnly = false;
+    QString inspector;
+    test::ModalScript script;
+    script.on("TfmInspectionHistory", [&](QWidget& w) {
+        auto* grid = test::child<QTableWidget>(w, "grHistory");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            history << grid->item(r, 0)->text() + " " + grid->item(r, 4)->text() + " " +
+                           grid->item(r, 6)->text();
+        grid->setFocus();
+        grid->setCurrentCell(1, 0);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::mouseClick(test::child<QPushButton>(w, "btClose"), Qt::LeftButton);
+    });
+    script.on("TfmInspectionRecord", [&](QWidget& w) {
+        readOnly = !test::child<QPushButton>(w, "btFinish")->isEnabled();
+        inspector = test::child<QLineEdit>(w, "edInspector")->text();
+        QTest::mouseClick(test::child<QPushButton>(w, "btClose"), Qt::LeftButton);
+    });
+    test::child<QTableWidget>(window, "grOccurrences")->setCurrentCell(0, 0);
+    QTest::mouseClick(test::child<QPushButton>(window, "btHistory"), Qt::LeftButton);
+    const QString d1 = shortDate(QDate(2027, 3, 5)), d2 = shortDate(QDate(2026, 3, 2));
+    EXPECT_EQ(history, (QStringList{d1 + " 0 0", d2 + " 1 1"}));
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(inspector, "Anna Berg");
+}
+
 TEST_F(InspectionsWindow, F1OpensTheHelpOfTheWindowAndOfTheRecord) {
     TfmInspections window(services, values, settings);
     ASSERT_TRUE(test::showActive(window));

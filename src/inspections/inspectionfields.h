@@ -35,6 +35,7 @@ inline const QString ClosedBy = QStringLiteral("Closed by");
 namespace indexes {
 inline const QString Record = QStringLiteral("Record");       // Inspections, unique
 inline const QString RecordKey = QStringLiteral("RecordKey"); // Findings: Record, Key; unique
+inline const QString Result = QStringLiteral("Result");       // Findings: the open defects
 } // namespace indexes
 
 namespace states {

@@ -55,7 +55,8 @@ store::TableDefs findingsLayout() {
                 {fields::Result, FieldType::Text, 10},   {fields::Note, FieldType::Memo, 0},
                 {fields::Closed, FieldType::Date, 0},    {fields::ClosedNote, FieldType::Memo, 0},
                 {fields::ClosedBy, FieldType::Text, 50}};
-    d.indexes = {{indexes::RecordKey, {fields::Record, fields::Key}, true}};
+    d.indexes = {{indexes::RecordKey, {fields::Record, fields::Key}, true},
+                 {indexes::Result, {fields::Result}, false}};
     return d;
 }
 
@@ -460,9 +461,12 @@ QList<OpenDefect> InspectionBook::openDefects() {
                             {m_inspections.text(fields::Event), m_inspections.date(fields::Done)});
     const QDate today = m_clock.today();
     QList<OpenDefect> list;
-    for (m_findings.first(); !m_findings.eof(); m_findings.next()) {
-        if (m_findings.text(fields::Result) != results::Defect ||
-            !m_findings.isNull(fields::Closed))
+    // Only the defects are walked, on their index.
+    m_findings.setIndexName(indexes::Result);
+    const bool any = m_findings.findKey({results::Defect});
+    for (; any && !m_findings.eof() && m_findings.text(fields::Result) == results::Defect;
+         m_findings.next()) {
+        if (!m_findings.isNull(fields::Closed))
             continue;
         const auto it = finished.constFind(m_findings.integer(fields::Record));
         if (it == finished.cend())
@@ -471,6 +475,7 @@ QList<OpenDefect> InspectionBook::openDefects() {
                      m_findings.text(fields::Object), m_findings.text(fields::Check),
                      m_findings.text(fields::Note), int(it->done.daysTo(today))});
     }
+    m_findings.setIndexName(indexes::RecordKey);
     std::stable_sort(list.begin(), list.end(),
                      [](const OpenDefect& a, const OpenDefect& b) { return a.done < b.done; });
     return list;

@@ -12,6 +12,7 @@
 #include "windowtest.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -138,6 +139,31 @@ TEST_F(InspectionsWindow, EscapeKeepsWhatWasTypedAsADraft) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->state, states::Draft);
     EXPECT_EQ(stored->remarks, "Corridor blocked");
+}
+
+// A record that cannot be stored says why; the user stays with the typing or leaves without it.
+TEST_F(InspectionsWindow, ClosingWhenTheRecordCannotBeStoredAsksToStayOrLeave) {
+    auto w = recordWindow();
+    auto* remarks = test::child<QPlainTextEdit>(*w, "edRemarks");
+    remarks->setFocus();
+    QTest::keyClicks(remarks, "Corridor blocked");
+    QFile findings(databases + "/Findings.DAT");
+    const auto rights = findings.permissions();
+    ASSERT_TRUE(findings.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+
+    doubles.dialogs.confirmAnswers.enqueue(false);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(doubles.dialogs.last(Kind::Error).isEmpty());
+    EXPECT_EQ(doubles.dialogs.last(Kind::Confirm),
+              "What was typed in this record could not be stored. Close without it?");
+    EXPECT_TRUE(w->isVisible()) << "No stays";
+    EXPECT_EQ(remarks->toPlainText(), "Corridor blocked");
+
+    findings.setPermissions(rights);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_TRUE(book().recordOf(occurrence));
+    EXPECT_EQ(book().recordOf(occurrence)->remarks, "Corridor blocked");
 }
 
 TEST_F(InspectionsWindow, DiscardDraftAsksFirst) {

@@ -7,7 +7,8 @@ pkgs=(build-essential cmake ninja-build ccache git pkg-config qt6-base-dev qt6-t
       fonts-symbola fonts-noto-color-emoji fonts-noto-cjk clang-format
       libical-dev python3-icalendar calcurse
       clang-14 libclang-rt-14-dev
-      g++-mingw-w64-x86-64)
+      g++-mingw-w64-x86-64
+      dpkg-dev file lintian desktop-file-utils appstream)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

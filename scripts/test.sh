@@ -2,7 +2,9 @@
 # scripts/test.sh        the everyday run: builds the whole program with its windows (Release,
 #                        warnings as errors) in build/full, kept between runs, and runs every test.
 # scripts/test.sh --all  what CI runs: the everyday run, then the Windows syntax check of the
-#                        store's lock file, the lower layers alone without Qt Widgets, everything
+#                        store's lock file, the Debian package and its checks (compiled through
+#                        ccache from the everyday build), the lower layers alone without Qt
+#                        Widgets, everything
 #                        again with AddressSanitizer and UndefinedBehaviorSanitizer (any report
 #                        fails the run) and the fuzz targets.
 # Every build goes through ccache (cmake/KorvexCcache.cmake) with Ninja, from CMakePresets.json.
@@ -65,6 +67,12 @@ stage_done "tests: everyday"
 x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow \
     -Wold-style-cast -Werror -Isrc src/store/nativefile_windows.cpp
 stage_done "Windows syntax check"
+
+# The Debian package, built by the users' command, and its checks (lintian, the desktop entry,
+# the metainfo, its files and dependencies, the korvex command unpacked).
+scripts/package.sh
+ctest --preset package
+stage_done "package and its checks"
 
 # The lower layers alone, to prove they stand without Qt Widgets.
 cmake --workflow --preset core

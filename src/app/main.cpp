@@ -2,6 +2,7 @@
 #include "app/tfmstart.h"
 #include "app/windowopeners.h"
 #include "platform/apptitle.h"
+#include "platform/buttonkeys.h"
 #include "platform/clock.h"
 #include "platform/helpviewer.h"
 #include "platform/qtdialogs.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Korvex"));
     QApplication::setOrganizationName(QStringLiteral("Korvex"));
+    platform::installEnterOnButtons(app);
 
     platform::QtDialogs dialogs;
     platform::SystemClock clock;
@@ -28,9 +30,10 @@ int main(int argc, char** argv) {
     platform::QtScreen screen;
     const platform::Services services{dialogs, clock, help, shell, screen};
 
-    platform::AppValues values = app::startValues(QDir::currentPath());
+    const QString shared = app::sharedFilesFolder(QApplication::arguments(), QDir::currentPath());
+    platform::AppValues values = app::startValues(QDir::currentPath(), shared);
     // The reports' fonts travel with the program; without them the system's own fonts print.
-    report::registerReportFonts(QDir(values.folders.application).filePath(report::FontsFolder));
+    report::registerReportFonts(QDir(shared).filePath(report::FontsFolder));
     help.setFile(values.folders.helpFile);
     app::TfmStart main(services, values);
     values.workAreaHeight = main.workAreaHeight();

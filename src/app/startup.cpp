@@ -21,12 +21,24 @@ QPoint programLabelPlace(QSize screen, QPoint brandPlace, QSize brand, QSize lab
     return {(screen.width() - label.width()) / 2, brandPlace.y() + brand.height()};
 }
 
-platform::AppValues startValues(const QString& currentFolder) {
+platform::AppValues startValues(const QString& currentFolder, const QString& sharedFiles) {
     platform::AppValues values;
     values.folders = platform::Folders::fromApplicationFolder(currentFolder);
+    if (!sharedFiles.isEmpty()) {
+        const platform::Folders shared = platform::Folders::fromApplicationFolder(sharedFiles);
+        values.folders.help = shared.help;
+        values.folders.helpFile = shared.helpFile;
+    }
     values.company =
         platform::readCompany(platform::SettingsFile(platform::settingsPath(values.folders)));
     return values;
+}
+
+QString sharedFilesFolder(const QStringList& arguments, const QString& currentFolder) {
+    const qsizetype option = arguments.indexOf(QStringLiteral("--shared-files"));
+    if (option > 0 && option + 1 < arguments.size())
+        return arguments[option + 1];
+    return currentFolder;
 }
 
 void openManual(platform::Shell& shell, platform::Dialogs& dialogs, const QString& helpFolder) {

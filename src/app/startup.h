@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace korvex::platform {
 class Dialogs;
@@ -25,8 +26,14 @@ QPoint programLabelPlace(QSize screen, QPoint brandPlace, QSize brand, QSize lab
 
 // The process-wide values of a start in currentFolder: the folders and the company data of the
 // settings file (only read; a missing file gives empty values). The work-area height is measured
-// on the main window once it exists (TfmStart::workAreaHeight).
-platform::AppValues startValues(const QString& currentFolder);
+// on the main window once it exists (TfmStart::workAreaHeight). The help and the manual come
+// from Help/ of sharedFiles when given, else of the application folder.
+platform::AppValues startValues(const QString& currentFolder, const QString& sharedFiles = {});
+
+// The folder that holds Help/ and Fonts/: the one after --shared-files in arguments (the korvex
+// command of the package passes its own, so a package update reaches every application folder),
+// else currentFolder.
+QString sharedFilesFolder(const QStringList& arguments, const QString& currentFolder);
 
 // Opens the manual "Korvex.pdf" of helpFolder with a PDF reader, "Acrord32" else "Acrobat",
 // else the desktop's handler for PDF files; shows the error box when none of them starts.

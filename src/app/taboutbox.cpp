@@ -10,8 +10,15 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <utility>
 
 namespace korvex::app {
+
+namespace {
+// The picture's margins, which the lines under it keep too.
+constexpr int TextLeft = 4;
+constexpr int TextWidth = 206;
+} // namespace
 
 QPixmap brandPicture(QSize size) {
     QPixmap picture(size);
@@ -72,17 +79,20 @@ TAboutBox::TAboutBox(const platform::AppValues& values, const platform::Screen& 
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Dravelle"));
-    Image1->setGeometry(4, 10, 206, 121);
+    Image1->setGeometry(TextLeft, 10, TextWidth, 121);
     Image1->setScaledContents(true);
     Image1->setPixmap(brandPicture(QSize(206, 121)));
 
+    // The two lines are centred under the picture, within its margins.
     lbVersion = new QLabel(Panel1);
     lbVersion->setObjectName(QStringLiteral("lbVersion"));
-    lbVersion->move(80, 138);
+    lbVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lbVersion->move(TextLeft, 138);
 
     lbCopyright = new QLabel(Panel1);
     lbCopyright->setObjectName(QStringLiteral("lbCopyright"));
-    lbCopyright->move(49, 157);
+    lbCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lbCopyright->move(TextLeft, 157);
 
     OKButton = new QPushButton(QStringLiteral("OK"), Panel1);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -97,10 +107,11 @@ TAboutBox::TAboutBox(const platform::AppValues& values, const platform::Screen& 
 void TAboutBox::FormCreate() {
     const AboutTexts texts =
         readAboutTexts(m_values.folders.application + QLatin1Char('/') + programFileName());
-    lbVersion->setText(texts.version);
-    lbVersion->adjustSize();
-    lbCopyright->setText(texts.copyright);
-    lbCopyright->adjustSize();
+    for (const auto& [label, text] :
+         {std::pair{lbVersion, texts.version}, std::pair{lbCopyright, texts.copyright}}) {
+        label->setText(text);
+        label->resize(TextWidth, label->sizeHint().height());
+    }
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

@@ -17,6 +17,11 @@ namespace korvex::app {
 
 using platform::Company;
 
+namespace {
+const QString CloseWithoutSaving =
+    QStringLiteral("The company data cannot be saved.\r\nClose without saving it?");
+} // namespace
+
 TfmCompany::TfmCompany(const platform::Services& services, platform::AppValues& values,
                        QWidget* owner)
     : QDialog(owner), m_services(services), m_values(values) {
@@ -120,13 +125,19 @@ bool TfmCompany::FormClose() {
     return true;
 }
 
+// A file that cannot be written must not hold the user in the window: the file and the
+// process-wide values then stay as they were.
+bool TfmCompany::mayClose() {
+    return FormClose() || m_services.dialogs.confirm(CloseWithoutSaving);
+}
+
 void TfmCompany::AterClick() {
     close();
 }
 
 // Every way of closing (Exit, the close button, Escape) ends here.
 void TfmCompany::done(int result) {
-    if (!FormClose())
+    if (!mayClose())
         return;
     QDialog::done(result);
 }

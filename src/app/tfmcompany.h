@@ -17,7 +17,8 @@ namespace korvex::app {
 
 // The company data window: eight edits over the section "Company" of the settings file. Closing
 // it, however it is closed, saves the file and the company data of the process-wide values it
-// was handed; there is no cancel.
+// was handed; there is no cancel. Only when the file cannot be written may the user close it
+// without saving, after being told why and asked.
 class TfmCompany : public QDialog {
     Q_OBJECT
 public:
@@ -47,6 +48,8 @@ protected:
 
 private:
     QList<QLineEdit*> edits() const;
+    // Saves; when that fails, asks whether to close without saving. False to stay.
+    bool mayClose();
 
     platform::Services m_services;
     platform::AppValues& m_values;

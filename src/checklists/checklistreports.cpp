@@ -42,10 +42,8 @@ report::Report testListLayout(store::Table& list, const QImage& logo,
                   .atTop(2.65)
                   .centred()
                   .withFont(Arial14Bold));
-    title.add(Element::label(QStringLiteral("qrlForetag"), header.companyName)
-                  .atTop(10.58)
-                  .rightAligned()
-                  .withFont(Arial12));
+    title.add(
+        report::companyName(QStringLiteral("qrlForetag"), header.companyName, 10.58, Arial12));
     title.add(Element::label(QStringLiteral("qrlTestutskrift"), QStringLiteral("Test print:"))
                   .at(66.15, 21.17)
                   .withFont(Arial12));
@@ -87,10 +85,7 @@ void checklistLayout(report::Report& r, store::Table& list, const QString& listN
                   .atTop(4.50)
                   .centred()
                   .withFont(Arial14Bold));
-    title.add(Element::label(QStringLiteral("qrlCompany"), header.companyName)
-                  .atTop(6.35)
-                  .rightAligned()
-                  .withFont(Arial12));
+    title.add(report::companyName(QStringLiteral("qrlCompany"), header.companyName, 6.35, Arial12));
     title.add(Element::label(QStringLiteral("Rondlabel"), listName)
                   .atTop(17.73)
                   .centred()

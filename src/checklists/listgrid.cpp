@@ -3,10 +3,12 @@
 #include "store/table.h"
 #include "store/tablemodel.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <utility>
 
 namespace korvex::checklists {
 
@@ -59,8 +61,10 @@ private:
 
 ListGrid::ListGrid(QWidget* parent) : DbGrid(parent) {
     setItemDelegate(new CellDelegate(this));
+    // Not the view's own opening on a click of the current cell: it drops the keys typed while
+    // it waits out the double-click time (see mouseReleaseEvent).
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(true);
@@ -202,6 +206,7 @@ bool ListGrid::gridKey(QKeyEvent* event) {
 }
 
 void ListGrid::keyPressEvent(QKeyEvent* event) {
+    m_openLater.stop(); // the key opens the cell or moves on, whatever the click would have done
     if (gridKey(event)) {
         event->accept();
         return;
@@ -210,10 +215,55 @@ void ListGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void ListGrid::mousePressEvent(QMouseEvent* event) {
+    m_openLater.stop();
     const QModelIndex at = indexAt(event->position().toPoint());
+    m_pressedCurrent = at.isValid() && at == currentIndex() && state() != EditingState
+                           ? QPersistentModelIndex(at)
+                           : QPersistentModelIndex();
     if (at.isValid() && currentIndex().isValid() && at.row() != currentIndex().row() && !storeRow())
         return; // the row could not be stored: the grid stays on it
     DbGrid::mousePressEvent(event);
+}
+
+// A click on the current cell opens it when no double click can follow any more. Until then
+// every key opens the cell itself, with the key, as on any current cell.
+void ListGrid::mouseReleaseEvent(QMouseEvent* event) {
+    const QPersistentModelIndex pressed = std::exchange(m_pressedCurrent, {});
+    const bool afterDoubleClick = std::exchange(m_doubleClicked, false);
+    DbGrid::mouseReleaseEvent(event);
+    if (pressed.isValid() && !afterDoubleClick && event->button() == Qt::LeftButton &&
+        indexAt(event->position().toPoint()) == pressed && state() != EditingState) {
+        m_openCell = pressed;
+        m_openLater.start(QApplication::doubleClickInterval(), this);
+    }
+}
+
+void ListGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_openLater.stop();
+    DbGrid::mouseDoubleClickEvent(event);
+    m_doubleClicked = true;
+}
+
+void ListGrid::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_openLater.timerId()) {
+        DbGrid::timerEvent(event);
+        return;
+    }
+    m_openLater.stop();
+    const QPersistentModelIndex cell = std::exchange(m_openCell, {});
+    if (cell.isValid() && cell == currentIndex() && state() != EditingState)
+        edit(cell);
+}
+
+void ListGrid::focusOutEvent(QFocusEvent* event) {
+    m_openLater.stop();
+    DbGrid::focusOutEvent(event);
+}
+
+void ListGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (current != previous)
+        m_openLater.stop();
+    DbGrid::currentChanged(current, previous);
 }
 
 // The new row stands where the row order puts it and becomes the current row, to be filled in

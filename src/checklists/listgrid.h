@@ -3,6 +3,8 @@
 #include "dbwidgets/dbgrid.h"
 
 #include <QAbstractItemDelegate>
+#include <QBasicTimer>
+#include <QPersistentModelIndex>
 
 namespace korvex::checklists {
 
@@ -14,6 +16,9 @@ namespace korvex::checklists {
 // go across the cells; leaving the row (Up, Down, Tab past the last cell, a click on another
 // row) and Enter store the row. Escape in an open cell puts back what the cell held; Escape
 // again drops the row's unstored changes. Every other way out keeps what was typed.
+// A click on a cell that is not current makes it current; a click on the current cell opens it
+// once no double click can follow, and a double click opens it at once. A key typed before the
+// late opening opens the cell itself, with that key, and the late opening is dropped.
 // The row is stored before the grid moves, so the current cell never goes missing while the
 // rows are read again.
 class ListGrid : public dbwidgets::DbGrid {
@@ -39,6 +44,11 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // Letters never search the rows: they are typed into the cell.
     void keyboardSearch(const QString&) override {}
 
@@ -48,6 +58,12 @@ private:
     void goTo(int row, int column);
     void cancelRow();
     store::Table* openTable() const;
+
+    QPersistentModelIndex m_pressedCurrent; // the current cell, when the mouse went down on it
+    bool m_doubleClicked = false;           // the release to come ends a double click
+    // Opens m_openCell, the current cell clicked, when the double-click time is over.
+    QBasicTimer m_openLater;
+    QPersistentModelIndex m_openCell;
 };
 
 } // namespace korvex::checklists

@@ -1,5 +1,6 @@
 #include "fileup/updaterwindow.h"
 #include "platform/apptitle.h"
+#include "platform/buttonkeys.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtscreen.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     korvex::platform::setApplicationTitle(QStringLiteral("Korvex fileup"));
+    korvex::platform::installEnterOnButtons(app);
 
     korvex::platform::QtDialogs dialogs;
     korvex::platform::QtScreen screen;

@@ -58,10 +58,8 @@ report::Report planningListReport(store::Table& scheduleM, const report::HeaderI
                   .atTop(2.6)
                   .centred()
                   .withFont(Arial14Bold));
-    title.add(Element::label(QStringLiteral("qrlForetagsnamn"), header.companyName)
-                  .atTop(9.5)
-                  .rightAligned()
-                  .withFont(Arial12Bold));
+    title.add(report::companyName(QStringLiteral("qrlForetagsnamn"), header.companyName, 9.5,
+                                  Arial12Bold));
     title.add(Element::parameter(QStringLiteral("qrlUrval"), Selection).atTop(12.4).centred());
     title.add(dateLabel(QStringLiteral("qrlFrom"), From, 64.6));
     title.add(Element::line(QStringLiteral("QRShape1"), 85.7, 22.2, 85.7 + 6.6, 22.2));

@@ -11,6 +11,7 @@
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -155,6 +156,11 @@ QWidget* HelpViewer::ensureWindow() {
                      });
     // The window goes with the engine whose widgets it shows.
     QObject::connect(m_engine.get(), &QObject::destroyed, window, &QObject::deleteLater);
+    // Closed as viewers are: Escape and Ctrl+W.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        QObject::connect(new QShortcut(keys, window), &QShortcut::activated, window,
+                         &QWidget::close);
     window->resize(900, 620);
     m_window = window;
     return window;

@@ -3,6 +3,7 @@
 #include "platform/oneline.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace korvex::report {
 
@@ -163,46 +164,133 @@ void PageBuilder::placeText(Placed& out, const Element& e, const Band& band, con
     textItem(box, std::move(line));
 }
 
+std::optional<QString> PageBuilder::elementText(const Element& e, const RowSource* row,
+                                                int itemNumber) {
+    switch (e.kind) {
+    case ElementKind::Label:
+        return e.text;
+    case ElementKind::Field:
+        return row ? fieldText(*row, e.text) : QString();
+    case ElementKind::Parameter:
+        return m_parameters.value(e.text);
+    case ElementKind::ItemNumber:
+        return itemNumber > 0 ? QString::number(itemNumber) : QString();
+    case ElementKind::PageNumber:
+        return QString::number(m_page.number);
+    case ElementKind::PrintDate:
+        return QLocale().toString(m_report.printDate, QLocale::ShortFormat);
+    case ElementKind::Image:
+    case ElementKind::Line:
+        break;
+    }
+    return std::nullopt;
+}
+
+QList<PageItem> PageBuilder::placeClear(const Element& e, const Band& band, const QString& text,
+                                        const QList<PageItem>& others) {
+    constexpr double Gap = 1.0;      // mm kept free between the text and its neighbours
+    constexpr double SizeStep = 0.5; // points
+    QList<PageItem> out;
+    const QString line = platform::oneLine(text);
+    if (line.isEmpty())
+        return out;
+    const double right = e.width > 0 ? e.left + e.width : m_report.bandWidth();
+    // The free width left of the right edge over the lines from top to bottom.
+    const auto room = [&](double top, double bottom) {
+        double left = 0;
+        for (const PageItem& item : others) {
+            const QRectF ink = item.inkRect();
+            if (ink.top() < bottom && top < ink.bottom())
+                left = std::max(left, ink.right() + Gap);
+        }
+        return right - left;
+    };
+    const auto textItem = [&](const Font& font, double top, double width, ShapedLine&& shaped) {
+        PageItem item;
+        item.kind = PageItem::Kind::Text;
+        item.rect = QRectF(right - width, top, width, m_measure.lineHeight(font));
+        item.text = std::move(shaped.text);
+        item.font = font;
+        item.align = Align::Right;
+        item.glyphs = std::move(shaped.glyphs);
+        item.advance = shaped.advance;
+        out.append(std::move(item));
+    };
+
+    Font font = e.font.value_or(m_report.font);
+    const double least = std::min(e.leastPointSize, font.pointSize);
+    // One line, as large as the room allows.
+    for (;; font.pointSize = std::max(least, font.pointSize - SizeStep)) {
+        const double width = room(e.top, e.top + m_measure.lineHeight(font));
+        ShapedLine shaped = m_measure.shape(line, font);
+        if (shaped.advance <= width) {
+            textItem(font, e.top, width, std::move(shaped));
+            return out;
+        }
+        if (font.pointSize <= least)
+            break;
+    }
+    // At the least size: as many lines below as are as free as the first and inside the band,
+    // the last cut where the text goes on.
+    const double height = m_measure.lineHeight(font);
+    const double spacing = m_measure.lineSpacing(font);
+    const double width = std::max(0.0, room(e.top, e.top + height));
+    int lines = 1;
+    while (e.top + lines * spacing + height <= band.height &&
+           room(e.top, e.top + lines * spacing + height) >= width)
+        ++lines;
+    QList<ShapedLine> wrapped = m_measure.wrapShaped(line, font, width);
+    qsizetype at = 0;
+    for (int i = 0; i < wrapped.size() && i < lines; ++i) {
+        const double top = e.top + i * spacing;
+        if (i == lines - 1 && wrapped.size() > lines) {
+            const QString rest = line.mid(at).trimmed();
+            textItem(font, top, width, m_measure.elided(rest, font, width));
+            break;
+        }
+        at = line.indexOf(wrapped[i].text, at) + wrapped[i].text.size();
+        textItem(font, top, width, std::move(wrapped[i]));
+    }
+    return out;
+}
+
 PageBuilder::Placed PageBuilder::layOut(const Band& band, const RowSource* row, int itemNumber) {
     Placed out;
     out.height = band.height;
+    // Elements kept clear of the others are placed once the others stand.
+    QList<std::pair<qsizetype, const Element*>> clear;
     for (const Element& e : band.elements) {
-        switch (e.kind) {
-        case ElementKind::Label:
-            placeText(out, e, band, e.text);
-            break;
-        case ElementKind::Field:
-            placeText(out, e, band, row ? fieldText(*row, e.text) : QString());
-            break;
-        case ElementKind::Parameter:
-            placeText(out, e, band, m_parameters.value(e.text));
-            break;
-        case ElementKind::ItemNumber:
-            placeText(out, e, band, itemNumber > 0 ? QString::number(itemNumber) : QString());
-            break;
-        case ElementKind::PageNumber:
-            placeText(out, e, band, QString::number(m_page.number));
-            break;
-        case ElementKind::PrintDate:
-            placeText(out, e, band, QLocale().toString(m_report.printDate, QLocale::ShortFormat));
-            break;
-        case ElementKind::Image:
-            if (!e.image.isNull()) {
-                PageItem item;
-                item.kind = PageItem::Kind::Image;
-                item.rect = QRectF(e.left, e.top, e.width, e.height);
-                item.image = e.image;
-                out.items.append(std::move(item));
-            }
-            break;
-        case ElementKind::Line: {
-            PageItem item;
+        if (const std::optional<QString> text = elementText(e, row, itemNumber)) {
+            if (e.leastPointSize > 0)
+                clear.append({out.items.size(), &e});
+            else
+                placeText(out, e, band, *text);
+            continue;
+        }
+        PageItem item;
+        if (e.kind == ElementKind::Image) {
+            if (e.image.isNull())
+                continue;
+            item.kind = PageItem::Kind::Image;
+            item.rect = QRectF(e.left, e.top, e.width, e.height);
+            item.image = e.image;
+        } else {
             item.kind = PageItem::Kind::Line;
             item.line = QLineF(e.left, e.top, e.left + e.width, e.top + e.height);
-            out.items.append(std::move(item));
-            break;
         }
+        out.items.append(std::move(item));
+    }
+    if (!clear.isEmpty()) {
+        QList<QList<PageItem>> placed;
+        QList<PageItem> others = out.items;
+        for (const auto& [at, e] : clear) {
+            placed.append(placeClear(*e, band, *elementText(*e, row, itemNumber), others));
+            others.append(placed.last());
         }
+        // Each in its element's place among the items, from the last so the places hold.
+        for (qsizetype i = clear.size() - 1; i >= 0; --i)
+            for (qsizetype k = placed[i].size() - 1; k >= 0; --k)
+                out.items.insert(clear[i].first, placed[i][k]);
     }
     if (band.lineAtBottom) {
         PageItem item;

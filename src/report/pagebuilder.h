@@ -5,6 +5,7 @@
 #include "report/textmeasure.h"
 
 #include <QHash>
+#include <optional>
 
 namespace korvex::report {
 
@@ -28,7 +29,12 @@ private:
         double height = 0;
     };
     Placed layOut(const Band& band, const RowSource* row, int itemNumber);
+    // The text an element prints; null for the elements that print no text.
+    std::optional<QString> elementText(const Element& e, const RowSource* row, int itemNumber);
     void placeText(Placed& out, const Element& e, const Band& band, const QString& text);
+    // The lines of an element kept clear of the others, which stand in the band's items.
+    QList<PageItem> placeClear(const Element& e, const Band& band, const QString& text,
+                               const QList<PageItem>& others);
     void put(Placed&& placed);
     void startPage();
     void endPage();

@@ -25,6 +25,25 @@ struct PageItem {
     double advance = 0;
     QLineF line;  // lines
     QImage image; // images, stretched into rect
+
+    // What the item covers on the paper: a text's glyphs as it is aligned in its box, a
+    // picture's box, a line's extent.
+    QRectF inkRect() const {
+        switch (kind) {
+        case Kind::Line:
+            return QRectF(line.p1(), line.p2()).normalized();
+        case Kind::Image:
+            return rect;
+        case Kind::Text:
+            break;
+        }
+        double x = rect.left();
+        if (align == Align::Right)
+            x = rect.right() - advance;
+        else if (align == Align::Centre)
+            x += (rect.width() - advance) / 2;
+        return QRectF(x, rect.top(), advance, rect.height());
+    }
 };
 
 struct Page {

@@ -87,6 +87,11 @@ Element& Element::withFont(const Font& f) {
     return *this;
 }
 
+Element& Element::keptClear(double leastPoints) {
+    leastPointSize = leastPoints;
+    return *this;
+}
+
 Element* Report::element(const QString& elementName) {
     for (std::optional<Band>* band : {&titleBand, &columnHeader, &detail, &pageFooter}) {
         if (!band->has_value())

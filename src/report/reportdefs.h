@@ -46,6 +46,11 @@ struct Element {
     Align align = Align::Left;
     std::optional<Font> font; // none: the report's font
     bool wrap = false;        // with a width: wraps onto further lines and grows the band
+    // Above 0: a right-aligned text that keeps clear of the band's other elements, as the
+    // company name beside the logo and the title: it takes the room they leave it on its line,
+    // in a smaller size down to this one, then wrapped onto the free lines below, the last cut
+    // with "…". It never leaves the band.
+    double leastPointSize = 0;
     QImage image;
 
     static Element label(const QString& name, const QString& text);
@@ -64,6 +69,7 @@ struct Element {
     Element& centred();
     Element& wrapped(double widthMm);
     Element& withFont(const Font& f);
+    Element& keptClear(double leastPoints);
 };
 
 struct Band {

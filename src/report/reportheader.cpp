@@ -58,6 +58,15 @@ qint64 declaredBytes(const QString& path) {
 
 } // namespace
 
+Element companyName(const QString& elementName, const QString& name, double top, const Font& font) {
+    constexpr double LeastPoints = 7; // still read without effort
+    return Element::label(elementName, name)
+        .atTop(top)
+        .rightAligned()
+        .withFont(font)
+        .keptClear(LeastPoints);
+}
+
 QString logoPath(const QString& databasesFolder) {
     return store::resolveFile(databasesFolder, LogoFileName);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/reportdefs.h"
+
 #include <QDate>
 #include <QImage>
 #include <QString>
@@ -15,6 +17,11 @@ struct HeaderInputs {
 };
 
 inline const QString LogoFileName = QStringLiteral("Logo.bmp");
+
+// The company name in a report's title band: right-aligned on the band's right edge at top, in
+// font. However long the name, it stays clear of the logo, the title and the band's other
+// lines: smaller down to a readable size, then wrapped, and cut with "…" at the end.
+Element companyName(const QString& elementName, const QString& name, double top, const Font& font);
 
 // The logo file of a Databases folder (found whatever the letter case of its name).
 QString logoPath(const QString& databasesFolder);

@@ -148,4 +148,8 @@ ShapedLine TextMeasure::shape(const QString& text, const Font& f) {
     return out;
 }
 
+ShapedLine TextMeasure::elided(const QString& text, const Font& f, double widthMm) {
+    return shape(metrics(f).fm.elidedText(text, Qt::ElideRight, widthMm / MmPerPx), f);
+}
+
 } // namespace korvex::report

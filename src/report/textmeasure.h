@@ -42,6 +42,8 @@ public:
     QList<ShapedLine> wrapShaped(const QString& text, const Font& f, double widthMm);
     // A text on one line as it is, shaped.
     ShapedLine shape(const QString& text, const Font& f);
+    // A text on one line cut to widthMm with "…" where it is wider, shaped.
+    ShapedLine elided(const QString& text, const Font& f, double widthMm);
 
 private:
     struct Metrics;

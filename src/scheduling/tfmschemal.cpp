@@ -433,8 +433,11 @@ bool TfmSchemal::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only the user moving on counts as leaving, not a popup or another window.
         const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-        if (left && watched == edBeteckning)
-            QMetaObject::invokeMethod(this, &TfmSchemal::edBeteckningExit, Qt::QueuedConnection);
+        if (left && watched == edBeteckning) {
+            m_nameCheckPending = true;
+            QMetaObject::invokeMethod(
+                this, [this] { edBeteckningExit(); }, Qt::QueuedConnection);
+        }
         // Left for a panel button: the button's handler runs the field's check first.
         if (left && isPanelButton(QApplication::focusWidget()) &&
             pnlGantdata->edits().contains(watched))

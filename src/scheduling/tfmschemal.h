@@ -64,7 +64,9 @@ public:
 
     // --- new-event entry ---
     void btnNyClick();
-    void edBeteckningExit();
+    // The duplicate-name check of the name just left; false when the name was refused (the box
+    // shown, the name emptied and focused).
+    bool edBeteckningExit();
     void btnSaveClick();
     void btnRaderaClick();
     void lbStarClick();
@@ -141,6 +143,8 @@ private:
     bool BarClicked = false;
     bool m_going = false; // the window is being destroyed
     bool m_checkingName = false;
+    // The name was left and its check has not run yet: Save runs it first.
+    bool m_nameCheckPending = false;
     QPointer<QWidget> m_fieldLeftForButton;
 
     QMenuBar* m_menuBar = nullptr;

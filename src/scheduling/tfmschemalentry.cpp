@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <utility>
 
 namespace korvex::scheduling {
 
@@ -70,13 +71,17 @@ void TfmSchemal::btnNyClick() {
     edBeteckning->setFocus(Qt::OtherFocusReason);
 }
 
-void TfmSchemal::edBeteckningExit() {
+bool TfmSchemal::edBeteckningExit() {
+    if (!std::exchange(m_nameCheckPending, false))
+        return true;
     if (!scheduleReady() || m_checkingName || !edBeteckning->isEnabled())
-        return;
+        return true;
     m_checkingName = true;
+    bool free = true;
     dropAbandonedRepetition();
     try {
         if (eventNameExists(*m_schedule, edBeteckning->text())) {
+            free = false;
             showDbError(DuplicateName);
             edBeteckning->clear();
             edBeteckning->setFocus(Qt::OtherFocusReason);
@@ -85,9 +90,14 @@ void TfmSchemal::edBeteckningExit() {
         showDbError(e.message());
     }
     m_checkingName = false;
+    return free;
 }
 
 void TfmSchemal::btnSaveClick() {
+    // Save reached straight from the name (a click, Tab and Space) comes before the name's own
+    // check has run: a refused name stops it.
+    if (!edBeteckningExit())
+        return;
     // The series starts on the date shown and typed, or not at all.
     if (!dtpDatum->commit() || !scheduleReady())
         return;

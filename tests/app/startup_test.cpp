@@ -13,15 +13,36 @@ using korvex::test::ScriptedDialogs;
 using korvex::test::ScriptedShell;
 using korvex::test::TestFolder;
 
-// The folders come from the current directory, wherever the program file lies.
-TEST(StartValuesTest, FoldersFromTheCurrentDirectory) {
-    const korvex::platform::AppValues v = startValues(QStringLiteral("/opt/Prog"));
-    EXPECT_EQ(v.folders.application, QStringLiteral("/opt/Prog"));
-    EXPECT_EQ(v.folders.databases, QStringLiteral("/opt/Prog/Databases"));
-    EXPECT_EQ(v.folders.help, QStringLiteral("/opt/Prog/Help"));
-    EXPECT_EQ(v.folders.helpFile, QStringLiteral("/opt/Prog/Help/Korvex.hlp"));
-    EXPECT_EQ(v.folders.lists, QStringLiteral("/opt/Prog/Lists"));
-    EXPECT_EQ(v.folders.standardLists, QStringLiteral("/opt/Prog/Lists/Standardlists/"));
+// The folders come from the current directory, wherever the program file lies. Started by the
+// package's korvex command, only the help and the manual come from the package's shared files.
+TEST(StartValuesTest, FoldersFromTheCurrentDirectoryHelpFromTheSharedFiles) {
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("/opt/Prog/Help")},
+        {QStringLiteral("/usr/share/korvex"), QStringLiteral("/usr/share/korvex/Help")}};
+    for (const auto& [shared, help] : cases) {
+        SCOPED_TRACE(shared.toStdString());
+        const korvex::platform::AppValues v = startValues(QStringLiteral("/opt/Prog"), shared);
+        EXPECT_EQ(v.folders.application, QStringLiteral("/opt/Prog"));
+        EXPECT_EQ(v.folders.databases, QStringLiteral("/opt/Prog/Databases"));
+        EXPECT_EQ(v.folders.help, help);
+        EXPECT_EQ(v.folders.helpFile, help + QStringLiteral("/Korvex.hlp"));
+        EXPECT_EQ(v.folders.lists, QStringLiteral("/opt/Prog/Lists"));
+        EXPECT_EQ(v.folders.standardLists, QStringLiteral("/opt/Prog/Lists/Standardlists/"));
+    }
+}
+
+TEST(StartValuesTest, SharedFilesFolderFromTheArgumentsElseTheCurrentFolder) {
+    const QString current = QStringLiteral("/srv/Korvex");
+    const auto shared = [&](QStringList args) {
+        args.prepend(QStringLiteral("Korvex"));
+        return sharedFilesFolder(args, current);
+    };
+    EXPECT_EQ(shared({}), current);
+    EXPECT_EQ(shared({QStringLiteral("--shared-files"), QStringLiteral("/usr/share/korvex")}),
+              QStringLiteral("/usr/share/korvex"));
+    // Without its value the option is ignored, as any other argument is.
+    EXPECT_EQ(shared({QStringLiteral("--shared-files")}), current);
+    EXPECT_EQ(shared({QStringLiteral("-style"), QStringLiteral("fusion")}), current);
 }
 
 TEST(StartValuesTest, CompanyDataAreReadAndTheFileIsLeftAlone) {

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -40,6 +41,9 @@ using test::ScriptedDialogs;
 using test::TestFolder;
 
 namespace {
+
+const QString CloseWithoutSaving =
+    QStringLiteral("The company data cannot be saved.\r\nClose without saving it?");
 
 // Saves what the window shows for people to look at, and gives it to the test.
 QImage saveScreenshot(QWidget& window, const QString& name) {
@@ -428,8 +432,9 @@ struct SettingsFaultCase {
 class CompanySettingsFault : public ShellWindowTest,
                              public ::testing::WithParamInterface<SettingsFaultCase> {};
 
-// A company name that cannot be written: closing shows the error, the window stays, and the
-// old name and file are kept; once the fault is mended, the next close saves.
+// A company name that cannot be written: closing shows the error and asks; answered No, the
+// window stays, and the old name and file are kept; once the fault is mended, the next close
+// saves.
 TEST_P(CompanySettingsFault, ClosingShowsTheErrorKeepsTheOldNameAndSavesOnceMended) {
     const SettingsFaultCase& c = GetParam();
     const QString ini = databases + QStringLiteral("/Korvex.ini");
@@ -455,9 +460,11 @@ TEST_P(CompanySettingsFault, ClosingShowsTheErrorKeepsTheOldNameAndSavesOnceMend
     company.show();
     company.edCompanyName->selectAll();
     QTest::keyClicks(company.edCompanyName, QStringLiteral("New AB"));
+    dialogs.confirmAnswers.enqueue(false);
     company.close();
     EXPECT_TRUE(company.isVisible());
     ASSERT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_EQ(dialogs.last(ScriptedDialogs::Kind::Confirm), CloseWithoutSaving);
     if (c.reason) {
         EXPECT_TRUE(dialogs.last(ScriptedDialogs::Kind::Error).contains(QLatin1String(c.reason)))
             << dialogs.last(ScriptedDialogs::Kind::Error).toStdString();
@@ -480,6 +487,80 @@ INSTANTIATE_TEST_SUITE_P(
                                         "read-only"},
                       SettingsFaultCase{"MissingFolder", SettingsFault::MissingFolder, nullptr}),
     [](const ::testing::TestParamInfo<SettingsFaultCase>& p) { return std::string(p.param.name); });
+
+enum class WayOut { Exit, Escape, CloseRequest };
+struct LeaveCase {
+    const char* name;
+    SettingsFault fault;
+    WayOut way;
+};
+class LeavingUnsavedCompany : public ShellWindowTest,
+                              public ::testing::WithParamInterface<LeaveCase> {
+protected:
+    void leave(TfmCompany& company) {
+        switch (GetParam().way) {
+        case WayOut::Exit: {
+            auto* bar = company.findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+            const QRect exit = bar->actionGeometry(item(company, QStringLiteral("Ater")));
+            QTest::mouseClick(bar, Qt::LeftButton, {}, exit.center());
+            break;
+        }
+        case WayOut::Escape:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        case WayOut::CloseRequest: // the close box, and Alt+F4 through the window manager
+            company.windowHandle()->close();
+            break;
+        }
+    }
+};
+
+// Every way out of a company window whose file cannot be written says why and asks: No stays
+// with what was typed, Yes closes and leaves the file and the company name as they were.
+TEST_P(LeavingUnsavedCompany, AsksAndClosesOnlyOnYes) {
+    const QByteArray old = "[Company]\r\nName=Old AB\r\n";
+    writeSettings(old);
+    const QString ini = databases + QStringLiteral("/Korvex.ini");
+    const test::ReadOnlyPath readOnly(GetParam().fault == SettingsFault::ReadOnlyFile ? ini
+                                                                                      : databases);
+    values.company.name = QStringLiteral("Old AB");
+    TfmCompany company(services, values, nullptr);
+    ASSERT_TRUE(test::showActive(company));
+    company.edCompanyName->selectAll();
+    QTest::keyClicks(company.edCompanyName, QStringLiteral("New AB"));
+
+    dialogs.confirmAnswers.enqueue(false);
+    leave(company);
+    EXPECT_TRUE(company.isVisible());
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QLatin1String(
+        GetParam().fault == SettingsFault::ReadOnlyFile ? "is read-only" : "folder is read-only")))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[1].kind, ScriptedDialogs::Kind::Confirm);
+    EXPECT_EQ(dialogs.shown[1].text, CloseWithoutSaving);
+    EXPECT_EQ(company.edCompanyName->text(), QStringLiteral("New AB"));
+
+    dialogs.reset();
+    dialogs.confirmAnswers.enqueue(true);
+    leave(company);
+    EXPECT_FALSE(company.isVisible());
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Confirm), 1);
+    EXPECT_EQ(readSettings(), old);
+    EXPECT_EQ(values.company.name, QStringLiteral("Old AB"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeavingUnsavedCompany,
+    ::testing::Values(
+        LeaveCase{"ExitReadOnlyFile", SettingsFault::ReadOnlyFile, WayOut::Exit},
+        LeaveCase{"EscapeReadOnlyFile", SettingsFault::ReadOnlyFile, WayOut::Escape},
+        LeaveCase{"CloseRequestReadOnlyFile", SettingsFault::ReadOnlyFile, WayOut::CloseRequest},
+        LeaveCase{"ExitReadOnlyFolder", SettingsFault::ReadOnlyFolder, WayOut::Exit},
+        LeaveCase{"EscapeReadOnlyFolder", SettingsFault::ReadOnlyFolder, WayOut::Escape},
+        LeaveCase{"CloseRequestReadOnlyFolder", SettingsFault::ReadOnlyFolder,
+                  WayOut::CloseRequest}),
+    [](const ::testing::TestParamInfo<LeaveCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ShellWindowTest, APastedLineBreakIsSavedAsABlank) {
     TfmCompany company(services, values, nullptr);
@@ -522,12 +603,31 @@ TEST_F(ShellWindowTest, AboutBoxReadsTheBuiltProgram) {
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(about.size(), QSize(214, 231));
     EXPECT_EQ(about.Image1->geometry(), QRect(4, 10, 206, 121));
-    EXPECT_EQ(about.lbVersion->pos(), QPoint(80, 138));
-    EXPECT_EQ(about.lbCopyright->pos(), QPoint(49, 157));
+    EXPECT_EQ(about.lbVersion->y(), 138);
+    EXPECT_EQ(about.lbCopyright->y(), 157);
     EXPECT_EQ(about.OKButton->geometry(), QRect(70, 185, 75, 25));
     EXPECT_TRUE(about.OKButton->isDefault());
     about.show();
-    saveScreenshot(about, QStringLiteral("about-box"));
+    const QImage shown = saveScreenshot(about, QStringLiteral("about-box"));
+    // Each line's ink stands in the middle, as far from either border as the picture at least.
+    const int picture = about.Image1->geometry().left();
+    constexpr int Frame = 2;
+    for (const QLabel* line : {about.lbVersion, about.lbCopyright}) {
+        int left = shown.width();
+        int right = -1;
+        for (int y = line->y(); y <= line->geometry().bottom(); ++y)
+            for (int x = Frame; x < shown.width() - Frame; ++x) // inside the panel's frame
+                if (shown.pixelColor(x, y).lightness() < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const std::string text = line->text().toStdString();
+        ASSERT_GE(right, left) << text;
+        const int rightMargin = shown.width() - 1 - right;
+        EXPECT_GE(left, picture) << text;
+        EXPECT_GE(rightMargin, picture) << text;
+        EXPECT_LE(std::abs(left - rightMargin), 2) << text;
+    }
     QTest::keyClick(&about, Qt::Key_Return);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);

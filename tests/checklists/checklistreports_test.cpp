@@ -213,6 +213,64 @@ TEST_F(ChecklistReports, ReplacedLogoShowsAtTheNextTestPrint) {
     EXPECT_EQ(logoColour(25, 10), "blue");
 }
 
+// The company name keeps its place in both headers, right-aligned on the band's edge, and stays
+// clear of the logo and the title however long it is: whole while it fits, smaller down to 7 pt,
+// then wrapped and cut.
+class ChecklistHeaderName : public ChecklistReports, public ::testing::WithParamInterface<int> {
+protected:
+    void check(const report::Report& r, double top) {
+        report::ReportGenerator gen(r);
+        gen.runToEnd();
+        ASSERT_FALSE(gen.pages().isEmpty());
+        const test::HeaderName found = test::headerName(r, gen.pages().first(), header.companyName);
+        EXPECT_TRUE(found.faults.isEmpty()) << qPrintable(found.faults.join('\n'));
+        ASSERT_FALSE(found.lines.isEmpty());
+        const QRectF first = found.lines.first().inkRect();
+        EXPECT_NEAR(first.right(), r.pageSize.width() - r.margins.right(), 1e-6);
+        EXPECT_NEAR(first.top(), r.margins.top() + top, 1e-6);
+        if (GetParam() <= 51) {
+            EXPECT_EQ(found.shown(), header.companyName);
+        } else {
+            EXPECT_TRUE(found.shown().endsWith(QStringLiteral("\u2026")) ||
+                        found.shown() == header.companyName)
+                << qPrintable(found.shown());
+        }
+        if (GetParam() == 10) {
+            EXPECT_EQ(found.lines.first().font.pointSize, 12);
+        }
+        // For people to look at.
+        const QString dir = test::buildDir() + "/screenshots";
+        QDir().mkpath(dir);
+        const QString name = QString("%1_header_%2").arg(r.name).arg(GetParam());
+        EXPECT_TRUE(test::writePdf(gen.pages(), dir + "/" + name + ".pdf"));
+        EXPECT_TRUE(test::pdfPageToPng(dir + "/" + name + ".pdf", 1, dir + "/" + name + ".png"));
+    }
+};
+
+TEST_P(ChecklistHeaderName, StaysInItsPlaceOnBothPrints) {
+    header.companyName = test::companyNameOf(GetParam());
+    ASSERT_EQ(header.companyName.size(), GetParam());
+    const QString file = test::makeChecklist(lists, "Pumps", {{"Pump", "Oil"}});
+    {
+        SCOPED_TRACE("checklist print");
+        PrintError error;
+        auto p = checklistPrint(file, header, error);
+        ASSERT_NE(p, nullptr) << qPrintable(error.message);
+        check(p->qrListUt, 6.35);
+    }
+    SCOPED_TRACE("test print");
+    store::Table list;
+    list.setTableName(file);
+    list.setIndexName("Pumps");
+    list.open();
+    PrintError error;
+    auto r = testListReport(list, header, error);
+    ASSERT_NE(r, nullptr) << qPrintable(error.message);
+    check(*r, 10.58);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ChecklistHeaderName, ::testing::Values(10, 51, 190));
+
 struct BadLogo {
     const char* what;
     QByteArray bytes; // empty: no file at all

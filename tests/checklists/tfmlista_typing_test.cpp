@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 
 namespace korvex::test {
 namespace {
@@ -136,6 +137,94 @@ INSTANTIATE_TEST_SUITE_P(
                "<Down>|first|<Insert>|second|<Esc>|<Esc>|<Tab>|two|<Enter>",
                {"1::two", "2:first:"}}),
     [](const ::testing::TestParamInfo<Typing>& p) { return std::string(p.param.name); });
+
+// A click on a cell, then typing at a person's pace: the event loop runs before every key, as
+// it does between a real user's keys, so timers started by the click get their turn.
+struct Pace {
+    const char* name;
+    bool current; // the clicked cell is the current one already
+    int ms;       // between the click and the first key, and between keys
+    bool doubleClick;
+};
+
+class ClickThenType : public GridTyping, public ::testing::WithParamInterface<Pace> {
+protected:
+    void clickAt(const QModelIndex& cell) {
+        const QPoint at = grid()->visualRect(cell).center();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
+        if (GetParam().doubleClick) {
+            // What a double click brings after the first click.
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, at);
+        }
+    }
+    void typeAtPace(const QString& text) {
+        for (const QChar c : text) {
+            QTest::qWait(GetParam().ms);
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+    }
+    void pressAtPace(Qt::Key key) {
+        QTest::qWait(GetParam().ms);
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+};
+
+// "A1" into the cell clicked, Down, "B1" into the cell below, Enter.
+TEST_P(ClickThenType, KeepsEveryKeyInOrder) {
+    makeList(pumps, {"a", "b", "c"});
+    openWindow();
+    openList(pumps);
+    const QModelIndex cell = grid()->model()->index(0, GetParam().current ? 0 : 1);
+    grid()->setCurrentIndex(GetParam().current ? cell : grid()->model()->index(1, 0));
+    ASSERT_EQ(grid()->currentIndex() == cell, GetParam().current);
+
+    clickAt(cell);
+    typeAtPace(QStringLiteral("A1"));
+    pressAtPace(Qt::Key_Down);
+    typeAtPace(QStringLiteral("B1"));
+    pressAtPace(Qt::Key_Return);
+    // Long enough for any editor the click would still open late: none opens, the grid keeps
+    // the keys.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+
+    window->close();
+    window.reset();
+    const QStringList stored = GetParam().current
+                                   ? QStringList{"1:A1:check a", "2:B1:check b", "3:c:check c"}
+                                   : QStringList{"1:a:A1", "2:b:B1", "3:c:check c"};
+    EXPECT_EQ(fileRows(pumps), stored);
+    EXPECT_EQ(dialogs.count(Kind::Error) + dialogs.count(Kind::Information), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paces, ClickThenType,
+    ::testing::Values(
+        Pace{"CurrentCellAtOnce", true, 0, false}, Pace{"CurrentCell50ms", true, 50, false},
+        Pace{"CurrentCell200ms", true, 200, false}, Pace{"CurrentCell600ms", true, 600, false},
+        Pace{"CurrentCellDoubleClick", true, 0, true}, Pace{"OtherCellAtOnce", false, 0, false},
+        Pace{"OtherCell50ms", false, 50, false}, Pace{"OtherCell200ms", false, 200, false},
+        Pace{"OtherCell600ms", false, 600, false}, Pace{"OtherCellDoubleClick", false, 0, true}),
+    [](const ::testing::TestParamInfo<Pace>& p) { return std::string(p.param.name); });
+
+// A click on the current cell alone opens it once the double-click time is over; a click on
+// another cell only makes that one current.
+TEST_F(GridTyping, ClickOnTheCurrentCellOpensItLate) {
+    makeList(pumps, {"a", "b", "c"});
+    openWindow();
+    openList(pumps);
+    const auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    grid()->setCurrentIndex(grid()->model()->index(0, 1));
+    clickCell(0, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
+    EXPECT_EQ(editor()->text(), QStringLiteral("check a"));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    clickCell(1, 1);
+    EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(1, 1));
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+}
 
 // Every Ctrl+Down is one move, however fast they come; Ctrl+Up the same way back.
 TEST_F(GridTyping, EveryMoveKeyPressMovesTheRowOnce) {

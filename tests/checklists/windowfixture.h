@@ -68,7 +68,7 @@ protected:
         QTest::keyClicks(grid(), text.left(1));
         QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
     }
-    // Clicks the grid's cell, unless it is the current one, and types text into it.
+    // Clicks the grid's cell and types text into it.
     void typeInto(int row, int column, const QString& text) {
         clickCell(row, column);
         typeText(text);
@@ -76,9 +76,7 @@ protected:
     void clickCell(int row, int column) {
         QTableView* g = grid();
         const QModelIndex cell = g->model()->index(row, column);
-        // A click on the current cell would open its editor only after a double-click time.
-        if (g->currentIndex() != cell)
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
     }
     void key(Qt::Key k) { QTest::keyClick(grid(), k); }
 

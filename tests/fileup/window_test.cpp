@@ -6,12 +6,15 @@
 #include "testfolder.h"
 #include "windowtest.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 using korvex::fileup::TForm1;
 using korvex::test::ScriptedDialogs;
@@ -142,6 +145,26 @@ TEST_F(UpdaterWindowTest, LooksRightAfterAWalk) {
     // Every control lies inside the window.
     for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(form.rect().contains(child->geometry())) << child->objectName().toStdString();
+}
+
+// Enter and the keypad's Enter press the button that has the focus, as Space does.
+TEST_F(UpdaterWindowTest, EnterPressesTheFocusedButton) {
+    ASSERT_TRUE(test::showActive(form));
+    auto* label = control<QLabel>(form, "Label1");
+    auto* start = control<QPushButton>(form, "btnStart");
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                         std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        label->hide();
+        start->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(start, key, modifiers);
+        EXPECT_TRUE(label->isVisible()) << key;
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    QTest::keyClick(start, Qt::Key_Tab);
+    ASSERT_TRUE(control<QPushButton>(form, "btnClose")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(UpdaterWindowTest, CloseEndsTheWindow) {

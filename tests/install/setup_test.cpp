@@ -1,4 +1,5 @@
 #include "installedtree.h"
+#include "launcher/templatefolder.h"
 #include "store/catalogue.h"
 #include "store/table.h"
 #include "testfolder.h"
@@ -26,9 +27,10 @@ struct SetupRun {
     QString err;
 };
 
-SetupRun runSetup(const QString& appFolder, const QString& lists = listsSource()) {
+SetupRun runSetup(const QString& appFolder, const QString& lists = listsSource(),
+                  const QStringList& options = {}) {
     QProcess setup;
-    setup.start(test::buildPath(KORVEX_SETUP), {appFolder, lists});
+    setup.start(test::buildPath(KORVEX_SETUP), options + QStringList{appFolder, lists});
     SetupRun run;
     if (!setup.waitForFinished(120000))
         return run;
@@ -87,6 +89,22 @@ TEST_F(SetupTest, MakesExactlyTheDataFoldersTablesAndFiles) {
     EXPECT_GE(test::listSources(listsSource(), QStringLiteral("Standardlists")).size(), 3);
     EXPECT_GE(test::listSources(listsSource(), QStringLiteral("Source lists")).size(), 4);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Lists/Source lists/Batterier.DAT"))));
+}
+
+// The package's template of a new folder: all of it but the calendar identity, which each
+// folder made from it makes for itself.
+TEST(SetupTemplateTest, IsTheDataFolderWithoutTheCalendarIdentity) {
+    test::TestFolder folder;
+    const SetupRun run = runSetup(folder.path(), listsSource(), {QStringLiteral("--template")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList expected = test::expectedDataTree(listsSource());
+    expected.removeOne(QStringLiteral("Databases/Calendar.id"));
+    EXPECT_EQ(test::treeOf(folder.path()), expected);
+
+    // A folder the korvex command makes from it holds what the run command installs.
+    test::TestFolder made;
+    korvex::launcher::makeFromTemplate(made.path(), folder.path());
+    EXPECT_EQ(test::treeOf(made.path()), test::expectedDataTree(listsSource()));
 }
 
 struct InstalledTable {

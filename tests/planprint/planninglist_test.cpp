@@ -131,6 +131,39 @@ TEST_F(PlanningList, LongEventNameWrapsWithinItsColumn) {
     EXPECT_EQ(lines[zeta].indexOf("Zeta"), row.indexOf("Sprinkler"));
 }
 
+// The company name stays right-aligned in its place, clear of the logo, the title and the range
+// caption of either range, however long it is.
+class PlanningListHeaderName : public PlanningList, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlanningListHeaderName, StaysClearOfTheLogoTitleAndCaption) {
+    writeLogo();
+    header.companyName = test::companyNameOf(GetParam());
+    ASSERT_EQ(header.companyName.size(), GetParam());
+    prepare();
+    PlanPrintFixture::printAll(March1, March31);
+    const report::Report r = planprint::planningListReport(scheduleM, header);
+    for (const PrintRange range : {PrintRange::AllEvents, PrintRange::SelectedEvents}) {
+        SCOPED_TRACE(range == PrintRange::AllEvents ? "All events" : "Selection of events");
+        report::ReportGenerator generator(
+            r, planprint::planningListParameters({range, March1, March31}));
+        generator.runToEnd();
+        ASSERT_FALSE(generator.pages().isEmpty());
+        const test::HeaderName found =
+            test::headerName(r, generator.pages().first(), header.companyName);
+        EXPECT_TRUE(found.faults.isEmpty()) << qPrintable(found.faults.join('\n'));
+        ASSERT_FALSE(found.lines.isEmpty());
+        const QRectF first = found.lines.first().inkRect();
+        EXPECT_NEAR(first.right(), r.pageSize.width() - r.margins.right(), 1e-6);
+        EXPECT_NEAR(first.top(), r.margins.top() + 9.5, 1e-6);
+        EXPECT_TRUE(found.lines.first().font.bold);
+        if (GetParam() == 10) {
+            EXPECT_EQ(found.shown(), header.companyName);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PlanningListHeaderName, ::testing::Values(10, 51, 190));
+
 TEST_F(PlanningList, TitleBandOnPageOneAndColumnHeadersOnEveryPage) {
     writeLogo();
     for (int i = 0; i < 70; ++i)

@@ -8,9 +8,11 @@
 #include <QHelpContentWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextBrowser>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <utility>
 
 using korvex::platform::HelpViewer;
 using korvex::test::ScriptedDialogs;
@@ -83,6 +85,24 @@ TEST_F(HelpViewerTest, TheTopicsWindowOpensWithContentsAndIndex) {
     EXPECT_TRUE(help.window()->isVisible());
     EXPECT_TRUE(help.window()->findChild<QHelpContentWidget*>());
     EXPECT_TRUE(help.browser()->toPlainText().contains(QStringLiteral("main window")));
+}
+
+// Escape and Ctrl+W close the help window, from the topic and from the contents alike.
+TEST_F(HelpViewerTest, EscapeAndCtrlWCloseTheWindow) {
+    help.setFile(helpFile());
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_W, Qt::ControlModifier}}) {
+        for (const bool inContents : {false, true}) {
+            help.showContents();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(help.window()));
+            QWidget* focus =
+                inContents ? static_cast<QWidget*>(help.window()->findChild<QHelpContentWidget*>())
+                           : help.browser();
+            focus->setFocus();
+            QTest::keyClick(focus, key, modifiers);
+            EXPECT_FALSE(help.window()->isVisible()) << key << " " << inContents;
+        }
+    }
 }
 
 TEST_F(HelpViewerTest, AnUnknownTopicOrAMissingFileIsReported) {

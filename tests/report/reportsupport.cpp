@@ -100,4 +100,72 @@ int lineOf(const QString& pageText, const QString& text, int from) {
     return -1;
 }
 
+QString HeaderName::shown() const {
+    QStringList texts;
+    for (const report::PageItem& line : lines)
+        texts.append(line.text);
+    return texts.join(QLatin1Char(' '));
+}
+
+HeaderName headerName(const report::Report& report, const report::Page& page, const QString& name,
+                      double leastPoints) {
+    static const QString Cut = QStringLiteral("\u2026");
+    HeaderName out;
+    QList<report::PageItem> others;
+    for (const report::PageItem& item : page.items) {
+        const QString piece = item.text.endsWith(Cut) ? item.text.chopped(1) : item.text;
+        if (item.kind == report::PageItem::Kind::Text && !piece.isEmpty() && name.contains(piece))
+            out.lines.append(item);
+        else
+            others.append(item);
+    }
+    if (out.lines.isEmpty()) {
+        out.faults.append(QStringLiteral("the name is not on the page"));
+        return out;
+    }
+    const double left = report.margins.left();
+    const double right = report.pageSize.width() - report.margins.right();
+    const double top = report.margins.top();
+    const double bottom = top + (report.titleBand ? report.titleBand->height : 0);
+    const auto text = [](const QRectF& r) {
+        return QStringLiteral("(%1, %2)-(%3, %4)")
+            .arg(r.left(), 0, 'f', 2)
+            .arg(r.top(), 0, 'f', 2)
+            .arg(r.right(), 0, 'f', 2)
+            .arg(r.bottom(), 0, 'f', 2);
+    };
+    for (const report::PageItem& line : out.lines) {
+        const QRectF ink = line.inkRect();
+        const QString what = QStringLiteral("\"%1\" at %2").arg(line.text, text(ink));
+        if (ink.left() < left - 1e-6 || ink.right() > right + 1e-6 || ink.top() < top - 1e-6 ||
+            ink.bottom() > bottom + 1e-6)
+            out.faults.append(what + QStringLiteral(" leaves the title band"));
+        if (line.font.pointSize < leastPoints)
+            out.faults.append(what + QStringLiteral(" is smaller than %1 pt").arg(leastPoints));
+        for (const report::PageItem& other : others) {
+            const QRectF o = other.inkRect();
+            // Strict: a line of no height overlaps what it runs through.
+            if (ink.left() < o.right() && o.left() < ink.right() && ink.top() < o.bottom() &&
+                o.top() < ink.bottom())
+                out.faults.append(what + QStringLiteral(" overlaps \"%1\" at %2")
+                                             .arg(other.text.isEmpty()
+                                                      ? QStringLiteral("a picture or line")
+                                                      : other.text,
+                                                  text(o)));
+        }
+    }
+    return out;
+}
+
+QString companyNameOf(int n) {
+    static const QStringList words{QStringLiteral("Norrlands"),       QStringLiteral("Mekaniska"),
+                                   QStringLiteral("Verkstad"),        QStringLiteral("och"),
+                                   QStringLiteral("Industriservice"), QStringLiteral("AB")};
+    QString name;
+    for (int i = 0; name.size() < n; ++i)
+        name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + words[i % words.size()];
+    name.truncate(n);
+    return name.trimmed().size() == n ? name : name.left(n - 1) + QLatin1Char('x');
+}
+
 } // namespace korvex::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/pages.h"
+#include "report/reportdefs.h"
 
 #include <QList>
 #include <QPair>
@@ -33,6 +34,21 @@ bool pdfPageToPng(const QString& pdf, int page, const QString& png);
 
 // A text of exactly n characters made of words, numbered so its pieces can be found.
 QString longText(int n, const QString& word);
+
+// The company name of the header of a report's first page, as laid out, and where it stands
+// in the wrong place: overlapping another item (the logo, the title, a caption, the band's
+// rule), outside the band between the page's margins, or below its least size. The name is
+// found as the text items that are pieces of it, the last maybe cut with "…".
+struct HeaderName {
+    QList<report::PageItem> lines;
+    QStringList faults;
+    QString shown() const; // the lines' texts, joined by blanks
+};
+HeaderName headerName(const report::Report& report, const report::Page& page, const QString& name,
+                      double leastPoints = 7);
+
+// A company name of n characters, of words as company names have them.
+QString companyNameOf(int n);
 
 // Indices of lines that contain text, in order; -1 when absent.
 int lineOf(const QString& pageText, const QString& text, int from = 0);

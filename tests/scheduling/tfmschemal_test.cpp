@@ -253,6 +253,80 @@ TEST_F(SchedulingWindow, DuplicateNameIsRefusedAndEmptiedButOtherCasePasses) {
     EXPECT_EQ(name()->text(), "pumps");
 }
 
+enum class WayToSave { Click, TabThenSpace };
+class SaveFromTakenName : public SchedulingWindow,
+                          public ::testing::WithParamInterface<WayToSave> {};
+
+// Save reached straight from a taken name runs the name's check first: the box, the name emptied
+// and focused, and nothing written. Keys typed ahead reach Save before the event loop turns.
+TEST_P(SaveFromTakenName, WritesNothing) {
+    addRows("Fire doors quarterly", {QDate(2006, 1, 1)});
+    openWindow();
+    enterEvent("Other", "Quarter", 1, QDate(2006, 4, 1), 4);
+    auto* save = find<QPushButton>("btnSave");
+    name()->setFocus();
+    name()->selectAll();
+    QTest::keyClicks(name(), "Fire doors quarterly");
+    if (GetParam() == WayToSave::TabThenSpace) {
+        for (int i = 0; i < 20 && !save->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(save, Qt::LeftButton);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(storedRows().size(), 1u);
+    EXPECT_EQ(dialogs.count(Kind::Error), 1);
+    EXPECT_EQ(dialogs.last(Kind::Error),
+              "A event with this designation alreade exists.\n\rPlease choose another name.");
+    EXPECT_EQ(name()->text(), "");
+    EXPECT_TRUE(name()->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveFromTakenName,
+                         ::testing::Values(WayToSave::Click, WayToSave::TabThenSpace),
+                         [](const ::testing::TestParamInfo<WayToSave>& p) {
+                             return std::string(p.param == WayToSave::Click ? "Click"
+                                                                            : "TabThenSpace");
+                         });
+
+// A free name saves at once, and a second Save writes the series again; the name's check, run
+// after Save, does not take the series just written for a taken name.
+TEST_F(SchedulingWindow, SaveStraightFromAFreeNameWritesTheSeriesEachTime) {
+    addRows("Fire doors quarterly", {QDate(2006, 1, 1)});
+    openWindow();
+    enterEvent("Other", "Quarter", 1, QDate(2006, 4, 1), 4);
+    name()->setFocus();
+    name()->selectAll();
+    QTest::keyClicks(name(), "Fire doors yearly");
+    save();
+    QApplication::processEvents();
+    EXPECT_EQ(storedRows().size(), 5u);
+    save();
+    QApplication::processEvents();
+    EXPECT_EQ(storedRows().size(), 9u);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(name()->text(), "Fire doors yearly");
+}
+
+// Enter in a field leaves the entry alone; on the focused Save (no default button here) it
+// saves, as Space does, the keypad's Enter too.
+TEST_F(SchedulingWindow, EnterPressesTheFocusedSaveOnly) {
+    openWindow();
+    enterEvent("Pump check", "Month", 1, QDate(2006, 4, 1), 2);
+    QTest::keyClick(checklist(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(storedRows().empty());
+    auto* save = find<QPushButton>("btnSave");
+    save->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(storedRows().size(), 2u);
+    QTest::keyClick(save, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(storedRows().size(), 4u);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
 TEST_F(SchedulingWindow, DeleteAllRemovesOnlyThatEventsRows) {
     addRows("Beta", {QDate(2006, 2, 1), QDate(2006, 6, 1)});
     addRows("Alpha", {QDate(2006, 1, 1), QDate(2006, 5, 1)});

@@ -103,7 +103,8 @@ QStringList listSources(const QString& folder) {
 
 } // namespace
 
-QStringList makeApplicationFolder(const QString& appFolder, const QString& listsSource) {
+QStringList makeApplicationFolder(const QString& appFolder, const QString& listsSource,
+                                  FolderKind kind) {
     const QDir app(appFolder);
     const QString databases = app.filePath(QStringLiteral("Databases"));
     const QString standardLists = app.filePath(QStringLiteral("Lists/Standardlists"));
@@ -145,7 +146,8 @@ QStringList makeApplicationFolder(const QString& appFolder, const QString& lists
     // only read the folder can export the calendar too.
     try {
         bool identityMade = false;
-        calendar::folderIdentity(databases, &identityMade);
+        if (kind == FolderKind::Application)
+            calendar::folderIdentity(databases, &identityMade);
         if (identityMade)
             note(QDir(databases).filePath(calendar::IdentityFileName));
     } catch (const calendar::CalendarError& e) {

@@ -11,6 +11,10 @@ namespace korvex::setup {
 // "Source lists", *.tsv).
 // Only what is missing is made: an existing table, list, settings file, logo or identity is never
 // touched. Returns the paths made, relative to appFolder. Throws SetupError.
-QStringList makeApplicationFolder(const QString& appFolder, const QString& listsSource);
+// A Template, which the package's korvex command copies into each new folder, gets no calendar
+// identity: every folder made from it makes its own.
+enum class FolderKind { Application, Template };
+QStringList makeApplicationFolder(const QString& appFolder, const QString& listsSource,
+                                  FolderKind kind = FolderKind::Application);
 
 } // namespace korvex::setup

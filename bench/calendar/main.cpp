@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     }
 
     const QString output = QDir(appFolder).filePath(QStringLiteral("plan.ics"));
-    const calendar::ExportRequest request{appFolder, {}, output};
+    const calendar::ExportRequest request{appFolder, {}, output, -1};
     std::vector<double> walks, computed, exports;
     qint64 sink = 0;
     int events = 0;

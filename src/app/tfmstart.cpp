@@ -79,6 +79,8 @@ void TfmStart::buildMenu() {
     m_items[Window::Scheduling] =
         addItem(schedules, "mnSchemalaggning", QStringLiteral("Scheduling"),
                 &TfmStart::mnSchemalaggningClick);
+    m_items[Window::Inspections] = addItem(
+        schedules, "mnInspections", QStringLiteral("Inspections"), &TfmStart::mnInspectionsClick);
 
     QMenu* checklists = menu("mnChecklistor", QStringLiteral("Checklists"));
     m_items[Window::ChecklistEditor] =
@@ -154,6 +156,9 @@ void TfmStart::closeEvent(QCloseEvent* event) {
 
 void TfmStart::mnSchemalaggningClick() {
     open(Window::Scheduling);
+}
+void TfmStart::mnInspectionsClick() {
+    open(Window::Inspections);
 }
 void TfmStart::mnChecklistaSkapaClick() {
     open(Window::ChecklistEditor);

@@ -23,7 +23,7 @@ class TfmStart : public QMainWindow {
 public:
     // The windows of other subsystems that the menu opens; their items stay disabled until an
     // opener is plugged in.
-    enum class Window { Scheduling, ChecklistEditor, ChecklistPrint };
+    enum class Window { Scheduling, ChecklistEditor, ChecklistPrint, Inspections };
     // Creates the window with owner as its owner, shows it modally and releases it.
     using Opener = std::function<void(TfmStart& owner)>;
 
@@ -46,6 +46,7 @@ public:
     void FormCreate();
     void mnStangClick();
     void mnSchemalaggningClick();
+    void mnInspectionsClick();
     void mnChecklistaSkapaClick();
     void mnChecklistaUtskriftClick();
     void mnForetagClick();

@@ -3,6 +3,8 @@
 #include "app/tfmstart.h"
 #include "checklists/checklistprint.h"
 #include "checklists/tfmlista.h"
+#include "inspections/tfminspections.h"
+#include "inspections/usersettings.h"
 #include "planprint/printcommand.h"
 #include "scheduling/tfmschemal.h"
 
@@ -16,6 +18,12 @@ void installWindowOpeners(TfmStart& main) {
             planprint::runPrintCommand(owner.services(), owner.values(), &schedule);
         });
         window.exec();
+    });
+    main.setOpener(TfmStart::Window::Inspections, [](TfmStart& owner) {
+        inspections::TfmInspections window(owner.services(), owner.values(),
+                                           inspections::userSettingsPath(), &owner);
+        if (window.isReady())
+            window.exec();
     });
     main.setOpener(TfmStart::Window::ChecklistEditor, [](TfmStart& owner) {
         checklists::TfmLista window(owner.services(), owner.values(), owner.checklistSession(),

@@ -4,6 +4,7 @@
 #include "calendar/calendartext.h"
 #include "calendar/folderidentity.h"
 #include "calendar/icalwriter.h"
+#include "inspections/finishedrecords.h"
 #include "platform/appvalues.h"
 #include "platform/clock.h"
 #include "platform/companydata.h"
@@ -59,11 +60,30 @@ int writeEvents(QIODevice& device, const ApplicationFiles& files, const ExportRe
                 const CalendarHeader& header, QDate today, const StopCheck& stop) {
     ICalWriter writer(device, header);
     bool complete = false;
+    inspections::FinishedRecords records;
+    try {
+        records = inspections::FinishedRecords::read(files.databases);
+    } catch (const store::DbError& e) {
+        throw CalendarError(Failure::Table,
+                            QStringLiteral("Cannot read the inspection records in %1: %2")
+                                .arg(shown(files.databases), platform::oneLine(e.message())));
+    }
     try {
         store::Table schedule;
         scheduling::openSchedule(schedule, files.databases, store::Table::OpenMode::ReadOnly);
         complete = walkOccurrences(
-            schedule, request.filter, today, [&](const Occurrence& o) { writer.add(o); }, stop);
+            schedule, request.filter, today,
+            [&](const Occurrence& o) {
+                const auto inspected = records.of(o.rowId, o.event);
+                if (!inspected) {
+                    writer.add(o);
+                    return;
+                }
+                Occurrence withRecord = o;
+                withRecord.inspected = inspectedText(*inspected);
+                writer.add(withRecord);
+            },
+            stop);
     } catch (const store::DbError& e) {
         throw CalendarError(Failure::Table,
                             QStringLiteral("Cannot read the schedule %1: %2")
@@ -98,6 +118,7 @@ ApplicationFiles applicationFiles(const QString& folder) {
     files.schedule =
         store::resolveFile(folders.databases, store::tables::Schedule + QStringLiteral(".DAT"));
     files.settings = platform::settingsPath(folders);
+    files.findings = store::resolveFile(folders.databases, QStringLiteral("Findings.DAT"));
     return files;
 }
 
@@ -113,6 +134,7 @@ ExportResult exportCalendar(const ExportRequest& request, const platform::Clock&
                                 .arg(shown(files.databases)));
     header.folderIdentity = folderIdentity(files.databases);
     header.stamp = QDateTime::currentDateTimeUtc();
+    header.remindDays = request.remindDays;
     const bool toStandardOutput = request.output == QLatin1String("-");
     const QString outputName =
         toStandardOutput ? QStringLiteral("standard output") : request.output;

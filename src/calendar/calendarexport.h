@@ -16,6 +16,7 @@ struct ApplicationFiles {
     QString databases;
     QString schedule; // Schedule.DAT, found without regard to letter case
     QString settings; // Korvex.ini
+    QString findings; // Findings.DAT of the inspection records, which every store of one writes
 };
 
 // Checks that folder is an application folder (it has a Databases folder) and names its files.
@@ -25,7 +26,8 @@ ApplicationFiles applicationFiles(const QString& folder);
 struct ExportRequest {
     QString folder; // the application folder
     OccurrenceFilter filter;
-    QString output; // a file, or "-" for standard output
+    QString output;      // a file, or "-" for standard output
+    int remindDays = -1; // a reminder this many days before each unfinished occurrence
 };
 
 struct ExportResult {

@@ -5,17 +5,7 @@
 namespace korvex::calendar {
 
 QString categoryName(scheduling::BarState state) {
-    switch (state) {
-    case scheduling::BarState::Finished:
-        return QStringLiteral("Finished");
-    case scheduling::BarState::Overdue:
-        return QStringLiteral("Overdue");
-    case scheduling::BarState::Actualized:
-        return QStringLiteral("Begun");
-    case scheduling::BarState::Coming:
-        break;
-    }
-    return QStringLiteral("Coming");
+    return scheduling::barStateName(state);
 }
 
 QString calendarText(const QString& text) {
@@ -63,7 +53,28 @@ QString descriptionText(const Occurrence& o) {
     lines << QStringLiteral("Duration: %1").arg(durationText(o.duration, o.timeType));
     if (o.finished.isValid())
         lines << QStringLiteral("Finished: %1").arg(o.finished.toString(Qt::ISODate));
+    if (!o.inspected.isEmpty())
+        lines << o.inspected;
     return calendarText(lines.join(QLatin1Char('\n')));
+}
+
+QString inspectedText(const inspections::Inspected& i) {
+    auto count = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    QStringList counts{QStringLiteral("%1 OK").arg(i.ok)};
+    if (i.notApplicable > 0)
+        counts << QStringLiteral("%1 N/A").arg(i.notApplicable);
+    if (i.defectsOpen > 0)
+        counts << count(i.defectsOpen, "defect open", "defects open");
+    if (i.defectsClosed > 0)
+        counts << count(i.defectsClosed, "defect put right", "defects put right");
+    const QString who =
+        i.inspector.isEmpty() ? QString() : QStringLiteral(" by %1").arg(i.inspector);
+    return calendarText(
+               QStringLiteral("Inspected %1%2: %3")
+                   .arg(i.done.toString(Qt::ISODate), who, counts.join(QStringLiteral(", "))))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QByteArray uidSuffix(const QString& event, const QString& folderIdentity) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/occurrencewalk.h"
+#include "inspections/finishedrecords.h"
 #include "scheduling/barstate.h"
 
 #include <QByteArray>
@@ -20,8 +21,12 @@ QString calendarText(const QString& text);
 QString summaryText(const Occurrence& o);
 
 // The description of an occurrence: its checklist (when it has one), its duration and, when it
-// is finished, the day it was finished, one per line.
+// is finished, the day it was finished, one per line; then what its inspection record found.
 QString descriptionText(const Occurrence& o);
+
+// What a finished inspection record found, on one line: "Inspected 2027-03-05 by Anna Berg:
+// 12 OK, 1 defect open".
+QString inspectedText(const inspections::Inspected& i);
 
 // The UID of an occurrence is its row id followed by this: a stable number for its event's name
 // and the application folder's identity ("-1a2b3c4d@<identity>"). A row keeps it while it

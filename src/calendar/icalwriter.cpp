@@ -74,10 +74,12 @@ struct DescriptionKey {
     int duration = 0;
     QString timeType;
     QDate finished;
+    QString inspected;
     bool operator==(const DescriptionKey&) const = default;
 };
 size_t qHash(const DescriptionKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.checklist, k.duration, k.timeType, k.finished.toJulianDay());
+    return qHashMulti(seed, k.checklist, k.duration, k.timeType, k.finished.toJulianDay(),
+                      k.inspected);
 }
 
 } // namespace
@@ -88,6 +90,7 @@ struct ICalWriter::Private {
     QByteArray eventBegin, eventEnd, calendarEnd, stampLine;
     std::array<QByteArray, StateCount> categoryLines;
     QString identity;
+    int remindDays = -1;
     int count = 0;
 
     // Rows come grouped by event: the title and the end of the UID line are made once for all
@@ -95,6 +98,7 @@ struct ICalWriter::Private {
     bool firstEvent = true;
     QString lastEvent;
     QByteArray summaryLine;
+    QByteArray alarmLines;  // the reminder of the event's occurrences, when asked for
     QByteArray uidTail;     // what follows the row id in the UID
     QByteArray uidLineTail; // the same, as libical ends the line; empty when it must make each
     Property uid{icalproperty_new_uid("")};
@@ -134,6 +138,8 @@ struct ICalWriter::Private {
         summaryLine =
             linesOf(Property(icalproperty_new_summary(summaryText(o).toUtf8().constData())));
         uidTail = uidSuffix(o.event, identity);
+        if (remindDays >= 0)
+            alarmLines = alarm(summaryText(o));
         // The UIDs of an event differ in the row id only. libical makes the line of the
         // longest row id there can be: when that comes out as the plain text (nothing to
         // escape, no fold), every shorter one does too, and the row id is set into the line.
@@ -141,6 +147,21 @@ struct ICalWriter::Private {
         icalproperty_set_uid(uid.get(), widest.constData());
         const QByteArray made = linesOf(uid.get());
         uidLineTail = made == "UID:" + widest + "\r\n" ? uidTail + "\r\n" : QByteArray();
+    }
+
+    // A display alarm remindDays days before the start, saying the event's name.
+    QByteArray alarm(const QString& summary) const {
+        Component c(icalcomponent_new(ICAL_VALARM_COMPONENT));
+        icalcomponent_add_property(c.get(), icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(c.get(),
+                                   icalproperty_new_description(summary.toUtf8().constData()));
+        icaltriggertype trigger;
+        trigger.time = icaltime_null_time();
+        trigger.duration = icaldurationtype_null_duration();
+        trigger.duration.is_neg = remindDays > 0 ? 1 : 0;
+        trigger.duration.days = static_cast<unsigned int>(remindDays);
+        icalcomponent_add_property(c.get(), icalproperty_new_trigger(trigger));
+        return linesOf(c.get());
     }
 
     void writeUid(qint64 rowId) {
@@ -158,7 +179,7 @@ struct ICalWriter::Private {
     }
 
     const QByteArray& description(const Occurrence& o) {
-        DescriptionKey key{o.checklist, o.duration, o.timeType, o.finished};
+        DescriptionKey key{o.checklist, o.duration, o.timeType, o.finished, o.inspected};
         if (key == lastDescription && !descriptionLine.isEmpty())
             return descriptionLine;
         auto it = descriptionLines.find(key);
@@ -177,6 +198,7 @@ struct ICalWriter::Private {
 ICalWriter::ICalWriter(QIODevice& out, const CalendarHeader& header)
     : d(std::make_unique<Private>(out)) {
     d->identity = header.folderIdentity;
+    d->remindDays = header.remindDays;
 
     Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
@@ -235,6 +257,8 @@ void ICalWriter::add(const Occurrence& o) {
     d->write(d->summaryLine);
     d->write(d->description(o));
     d->write(d->categoryLines[static_cast<int>(o.state)]);
+    if (d->remindDays >= 0 && !o.finished.isValid())
+        d->write(d->alarmLines);
     d->write(d->eventEnd);
     ++d->count;
 }

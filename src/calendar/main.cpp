@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         const Options& options = std::get<Options>(parsed);
-        const ExportRequest request{options.folder, options.filter, options.output};
+        const ExportRequest request{options.folder, options.filter, options.output,
+                                    options.remindDays};
         const korvex::platform::SystemClock clock;
         if (options.watchSeconds > 0) {
             watchCalendar(

@@ -34,6 +34,7 @@ struct Occurrence {
     QDate end;      // CalcEndDate, as the chart has it
     QDate finished; // null while not finished
     scheduling::BarState state = scheduling::BarState::Coming;
+    QString inspected; // what its latest finished inspection record found; empty without one
 };
 
 // Asked now and then during a long walk; true ends the walk early.

@@ -74,7 +74,12 @@ std::variant<Options, InfoText> parseOptions(const QStringList& arguments,
         QStringLiteral("Keep running and write the file again whenever the schedule has "
                        "changed, checking every SECONDS."),
         QStringLiteral("SECONDS"));
-    parser.addOptions({help, version, folder, from, to, event, watch});
+    const QCommandLineOption remind(
+        QStringLiteral("remind"),
+        QStringLiteral("Give every occurrence not yet finished a reminder DAYS days before its "
+                       "start."),
+        QStringLiteral("DAYS"));
+    parser.addOptions({help, version, folder, from, to, event, watch, remind});
     parser.addPositionalArgument(QStringLiteral("OUTPUT.ics"),
                                  QStringLiteral("The file to write, or - for standard output."));
 
@@ -85,7 +90,7 @@ std::variant<Options, InfoText> parseOptions(const QStringList& arguments,
     if (parser.isSet(version))
         return InfoText{QStringLiteral("%1 %2\n").arg(Program, programVersion())};
 
-    for (const QCommandLineOption* single : {&folder, &from, &to, &watch}) {
+    for (const QCommandLineOption* single : {&folder, &from, &to, &watch, &remind}) {
         if (parser.values(*single).size() > 1)
             usage(QStringLiteral("--%1 is given more than once").arg(single->names().first()));
     }
@@ -112,6 +117,16 @@ std::variant<Options, InfoText> parseOptions(const QStringList& arguments,
             usage(QStringLiteral("--watch: \"%1\" is not a number of seconds from 1 to %2")
                       .arg(text)
                       .arg(MaxWatchSeconds));
+    }
+
+    if (parser.isSet(remind)) {
+        bool ok = false;
+        const QString text = parser.value(remind);
+        options.remindDays = text.toInt(&ok);
+        if (!ok || options.remindDays < 0 || options.remindDays > MaxRemindDays)
+            usage(QStringLiteral("--remind: \"%1\" is not a number of days from 0 to %2")
+                      .arg(text)
+                      .arg(MaxRemindDays));
     }
 
     const QStringList positional = parser.positionalArguments();

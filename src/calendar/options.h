@@ -13,10 +13,12 @@ struct Options {
     QString folder;          // the application folder
     OccurrenceFilter filter; // --from, --to, --event
     int watchSeconds = 0;    // 0: write once
+    int remindDays = -1;     // --remind; none when negative
     QString output;          // a file, or "-" for standard output
 };
 
 inline constexpr int MaxWatchSeconds = 86400;
+inline constexpr int MaxRemindDays = 366;
 
 // The version of the program, as --version and the calendar's product id tell it.
 QString programVersion();

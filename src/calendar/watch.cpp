@@ -19,6 +19,7 @@ constexpr int NapMs = 100;
 struct Sources {
     FileStamp schedule;
     FileStamp settings;
+    FileStamp findings; // a defect closed changes only the inspection records
     QDate today;
     bool operator==(const Sources&) const = default;
 };
@@ -47,7 +48,8 @@ void watchCalendar(const ExportRequest& request, int intervalSeconds, const plat
     for (;;) {
         try {
             const ApplicationFiles files = applicationFiles(request.folder);
-            Sources now{tableStamp(files.schedule), fileStamp(files.settings), clock.today()};
+            Sources now{tableStamp(files.schedule), fileStamp(files.settings),
+                        tableStamp(files.findings), clock.today()};
             // A file deleted or moved away is written again too.
             if (pending || now != written || !QFileInfo::exists(request.output)) {
                 const ExportResult result = exportCalendar(request, clock, stop);

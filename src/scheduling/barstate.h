@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 namespace korvex::scheduling {
 
@@ -18,6 +19,21 @@ inline BarState barState(QDate finished, QDate start, QDate end, QDate today) {
     if (today > start)
         return BarState::Actualized;
     return BarState::Coming;
+}
+
+// The state in words, as lists and calendars show it.
+inline QString barStateName(BarState state) {
+    switch (state) {
+    case BarState::Finished:
+        return QStringLiteral("Finished");
+    case BarState::Overdue:
+        return QStringLiteral("Overdue");
+    case BarState::Actualized:
+        return QStringLiteral("Begun");
+    case BarState::Coming:
+        break;
+    }
+    return QStringLiteral("Coming");
 }
 
 } // namespace korvex::scheduling

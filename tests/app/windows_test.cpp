@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MenuItem{"mnArkiv", "Archive", "mnStang", "Exit", true},
         MenuItem{"Schema1", "Schedules", "mnSchemalaggning", "Scheduling", false},
+        MenuItem{"Schema1", "Schedules", "mnInspections", "Inspections", false},
         MenuItem{"mnChecklistor", "Checklists", "mnChecklistaSkapa", "Create / edit", false},
         MenuItem{"mnChecklistor", "Checklists", "mnChecklistaUtskrift", "Print", false},
         MenuItem{"mnSystem", "System", "mnForetag", "Compnay data", true},

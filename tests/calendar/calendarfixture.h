@@ -16,7 +16,7 @@ protected:
     void SetUp() override { app = makeApplicationFolder(root.mkdir(QStringLiteral("App"))); }
 
     calendar::ExportRequest request(const calendar::OccurrenceFilter& filter = {}) const {
-        return {app, filter, output()};
+        return {app, filter, output(), -1};
     }
     QString output() const { return root.file(QStringLiteral("plan.ics")); }
     // Writes the calendar and reads it back.

@@ -16,14 +16,15 @@ Options parse(const QStringList& args) {
 }
 
 TEST(CalendarOptions, ReadsEveryOption) {
-    const Options o =
-        parse({"--folder", "/apps/Korvex", "--from", "2025-01-01", "--to=2025-12-31", "--event",
-               "Fire doors", "--event", "Pumps; east", "--watch", "60", "plan.ics"});
+    const Options o = parse({"--folder", "/apps/Korvex", "--from", "2025-01-01", "--to=2025-12-31",
+                             "--event", "Fire doors", "--event", "Pumps; east", "--watch", "60",
+                             "--remind", "3", "plan.ics"});
     EXPECT_EQ(o.folder, QStringLiteral("/apps/Korvex"));
     EXPECT_EQ(o.filter.from, QDate(2025, 1, 1));
     EXPECT_EQ(o.filter.to, QDate(2025, 12, 31));
     EXPECT_EQ(o.filter.events, (QStringList{"Fire doors", "Pumps; east"}));
     EXPECT_EQ(o.watchSeconds, 60);
+    EXPECT_EQ(o.remindDays, 3);
     EXPECT_EQ(o.output, QStringLiteral("plan.ics"));
 
     const Options plain = parse({"-"});
@@ -32,6 +33,7 @@ TEST(CalendarOptions, ReadsEveryOption) {
     EXPECT_FALSE(plain.filter.to.isValid());
     EXPECT_TRUE(plain.filter.events.isEmpty());
     EXPECT_EQ(plain.watchSeconds, 0);
+    EXPECT_EQ(plain.remindDays, -1);
     EXPECT_EQ(plain.output, QStringLiteral("-"));
 
     // The same day at both ends is one day; a file named like an option after "--".
@@ -74,6 +76,8 @@ TEST(CalendarOptions, AWrongCommandLineIsNamedInOneLine) {
         {{"--watch", "soon", "x.ics"},
          "--watch: \"soon\" is not a number of seconds from 1 to 86400"},
         {{"--watch", "5", "-"}, "--watch needs an output file, not standard output"},
+        {{"--remind", "-1", "x.ics"}, "--remind: \"-1\" is not a number of days from 0 to 366"},
+        {{"--remind", "soon", "x.ics"}, "--remind: \"soon\" is not a number of days from 0 to 366"},
         {{"--from", "2025-01-01", "--from", "2025-02-01", "x.ics"},
          "--from is given more than once"},
         {{"--colour", "x.ics"}, "Unknown option 'colour'"},

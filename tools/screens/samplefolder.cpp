@@ -2,6 +2,9 @@
 
 #include "app/aboutinfo.h"
 #include "applicationfolder.h"
+#include "fixedclock.h"
+#include "inspections/inspectionfields.h"
+#include "inspections/records.h"
 #include "platform/companydata.h"
 #include "platform/settingsfile.h"
 #include "scheduling/eventstore.h"
@@ -94,6 +97,50 @@ void addEvents(const QString& databases, QDate today) {
     }
 }
 
+// The inspection records of the fire doors: one for each finished occurrence, every item OK
+// but one defect, the older one put right; and a draft of the occurrence under way.
+void addRecords(const platform::Folders& folders, QDate today) {
+    namespace f = scheduling::fields;
+    using namespace inspections;
+    const test::FixedClock day(today);
+    InspectionBook book(folders.databases, day);
+    store::Table schedule;
+    scheduling::openSchedule(schedule, folders.databases);
+    QList<qint64> finished, open;
+    for (schedule.first(); !schedule.eof(); schedule.next())
+        if (schedule.text(f::Event) == QLatin1String("Fire doors"))
+            (schedule.isNull(f::Finished) ? open : finished).append(schedule.bookmark());
+    int n = 0;
+    for (const qint64 row : finished) {
+        QString error;
+        std::optional<InspectionRecord> rec = book.begin(row, folders.standardLists, &error);
+        if (!rec)
+            fail(error);
+        schedule.gotoBookmark(row);
+        rec->done = schedule.date(f::Finished);
+        rec->inspector = QStringLiteral("Anna Berg");
+        for (Finding& item : rec->findings)
+            item.result = results::OK;
+        rec->findings[1].result = results::Defect;
+        rec->findings[1].note = QStringLiteral("Closer slow, door stays ajar");
+        rec->remarks = QStringLiteral("Corridor B was blocked by pallets; moved.");
+        book.finish(*rec);
+        if (++n < int(finished.size()))
+            book.closeDefect(rec->record, 2, rec->done.addDays(6),
+                             QStringLiteral("Closer adjusted"), QStringLiteral("Bo Ek"));
+    }
+    if (!open.isEmpty()) {
+        QString error;
+        std::optional<InspectionRecord> rec =
+            book.begin(open.first(), folders.standardLists, &error);
+        if (!rec)
+            fail(error);
+        rec->inspector = QStringLiteral("Anna Berg");
+        rec->findings[0].result = results::OK;
+        book.saveDraft(*rec);
+    }
+}
+
 } // namespace
 
 void makeSampleFolder(const QString& folder, const QString& listsSource, const QString& programFile,
@@ -107,6 +154,7 @@ void makeSampleFolder(const QString& folder, const QString& listsSource, const Q
             fail(QStringLiteral("Cannot copy %1 to %2").arg(programFile, program));
         writeCompany(folder);
         addEvents(platform::Folders::fromApplicationFolder(folder).databases, today);
+        addRecords(platform::Folders::fromApplicationFolder(folder), today);
     } catch (const setup::SetupError& e) {
         fail(e.message);
     } catch (const store::DbError& e) {

@@ -17,10 +17,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 namespace korvex::screens {
@@ -94,15 +96,18 @@ void WindowTour::run() {
                  [this](QWidget& w) { scheduling(w); });
     openFromMain(main, "mnChecklistaSkapa", QStringLiteral("TfmLista"),
                  [this](QWidget& w) { checklistEditor(w); });
+    openFromMain(main, "mnInspections", QStringLiteral("TfmInspections"),
+                 [this](QWidget& w) { inspections(w); });
     m_doubles.dialogs.fileAnswers.enqueue(m_values.folders.standardLists + PrintedList);
     openFromMain(main, "mnChecklistaUtskrift", QStringLiteral("TQRStandardPreview"),
                  [this](QWidget& w) { checklistPreview(w); });
     main.hide();
     fileup();
 
-    for (const char* name : {"main-window", "company-data", "about-box", "scheduling",
-                             "print-planning", "event-selection", "planning-chart",
-                             "checklist-editor", "checklist-preview", "korvexfileup"})
+    for (const char* name :
+         {"main-window", "company-data", "about-box", "scheduling", "print-planning",
+          "event-selection", "planning-chart", "checklist-editor", "checklist-preview",
+          "inspections", "inspection-record", "korvexfileup"})
         if (!m_pictures.saved().contains(QLatin1String(name)))
             m_pictures.problem(QStringLiteral("No picture of %1").arg(QLatin1String(name)));
     for (const auto& shown : m_doubles.dialogs.shown) {
@@ -272,6 +277,36 @@ void WindowTour::checklistPreview(QWidget& window) {
     settle();
     m_pictures.save(preview, QStringLiteral("checklist-preview"));
     preview.close();
+}
+
+void WindowTour::inspections(QWidget& window) {
+    activate(window);
+    auto* grid = child<QTableWidget>(window, QStringLiteral("grOccurrences"));
+    if (!grid || grid->rowCount() == 0)
+        m_pictures.problem(QStringLiteral("The Inspections window lists no occurrence"));
+    settle();
+    m_pictures.save(window, QStringLiteral("inspections"));
+    // The latest finished record of the fire doors, as History opens it.
+    if (auto* choice = child<QComboBox>(window, QStringLiteral("cbChoice")))
+        choice->setCurrentText(QStringLiteral("Finished"));
+    int row = -1;
+    for (int r = 0; grid && r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == QLatin1String("Fire doors"))
+            row = r;
+    if (row < 0) {
+        m_pictures.problem(QStringLiteral("No finished record of the fire doors"));
+    } else {
+        grid->setCurrentCell(row, 0);
+        m_script.on(QStringLiteral("TfmInspectionRecord"), [this](QWidget& record) {
+            activate(record);
+            settle();
+            m_pictures.save(record, QStringLiteral("inspection-record"));
+            record.close();
+        });
+        if (auto* open = child<QAbstractButton>(window, QStringLiteral("btRecord")))
+            open->click();
+    }
+    window.close();
 }
 
 void WindowTour::fileup() {

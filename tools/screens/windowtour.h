@@ -28,6 +28,7 @@ private:
     void planningChart(QWidget& window);
     void checklistEditor(QWidget& window);
     void checklistPreview(QWidget& window);
+    void inspections(QWidget& window);
     void fileup();
 
     test::Doubles& m_doubles;

@@ -4,8 +4,8 @@
 #include "checklists/checklistprint.h"
 #include "checklists/tfmlista.h"
 #include "inspections/tfminspections.h"
-#include "inspections/usersettings.h"
 #include "planprint/printcommand.h"
+#include "platform/usersettings.h"
 #include "scheduling/tfmschemal.h"
 
 namespace korvex::app {
@@ -21,7 +21,7 @@ void installWindowOpeners(TfmStart& main) {
     });
     main.setOpener(TfmStart::Window::Inspections, [](TfmStart& owner) {
         inspections::TfmInspections window(owner.services(), owner.values(),
-                                           inspections::userSettingsPath(), &owner);
+                                           platform::userSettingsPath(), &owner);
         if (window.isReady())
             window.exec();
     });

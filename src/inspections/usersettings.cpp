@@ -1,34 +1,24 @@
 #include "inspections/usersettings.h"
 
-#include "platform/settingsfile.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <QSettings>
 
 namespace korvex::inspections {
 
 namespace {
-const QString Section = QStringLiteral("Inspections");
-const QString Key = QStringLiteral("Inspector");
+const QString Key = QStringLiteral("Inspections/Inspector");
 } // namespace
 
-QString userSettingsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Korvex/Korvex-user.ini");
-}
-
 QString rememberedInspector(const QString& settingsPath) {
-    return platform::SettingsFile(settingsPath).value(Section, Key);
+    return QSettings(settingsPath, QSettings::IniFormat).value(Key).toString();
 }
 
 bool rememberInspector(const QString& settingsPath, const QString& name) {
-    platform::SettingsFile file(settingsPath);
-    if (file.value(Section, Key) == name)
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    if (settings.value(Key).toString() == name)
         return true;
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    file.setValue(Section, Key, name);
-    return file.save();
+    settings.setValue(Key, name);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 QString holderName(const QString& settingsPath) {

@@ -5,8 +5,7 @@
 namespace korvex::inspections {
 
 // The inspector's name is remembered for the user who typed it, in Korvex's own settings file of
-// that user (Korvex.ini is the company's, shared by everyone).
-QString userSettingsPath(); // in the user's configuration folder
+// that user (platform::userSettingsPath; Korvex.ini is the company's, shared by everyone).
 QString rememberedInspector(const QString& settingsPath);
 // False when the file cannot be written; the name is then simply not remembered.
 bool rememberInspector(const QString& settingsPath, const QString& name);

@@ -6,6 +6,8 @@
 #include "launcherror.h"
 #include "templatefolder.h"
 
+#include "platform/usersettings.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -84,8 +86,7 @@ int main(int argc, char** argv) {
 
     const QString programs = programFolder();
     const QString shared = QDir::cleanPath(QDir(programs).filePath(KORVEX_SHARED_FROM_PROGRAMS));
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvex"),
-                       QStringLiteral("korvex"));
+    QSettings settings(korvex::platform::userSettingsPath(), QSettings::IniFormat);
     const FolderChoice choice =
         chooseFolder(given, lastFolder(settings), QDir::homePath(), QDir::currentPath());
 

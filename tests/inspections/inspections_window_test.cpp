@@ -31,7 +31,7 @@ protected:
         InspectionFixture::SetUp();
         values.folders = platform::Folders::fromApplicationFolder(folder.path());
         doubles.clock.set(QDate(2027, 3, 5));
-        settings = folder.file("user/Korvex-user.ini");
+        settings = folder.file("user/korvex.conf");
         occurrence = addOccurrence("Fire doors", QDate(2027, 3, 1));
     }
 

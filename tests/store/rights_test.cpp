@@ -12,12 +12,7 @@
 #include <QFile>
 
 using namespace korvex::store;
-using korvex::test::expectFolderRights;
-using korvex::test::expectOddRights;
-using korvex::test::forEachSharedFolder;
-using korvex::test::giveOddRights;
-using korvex::test::SharedFolder;
-using korvex::test::TestFolder;
+using namespace korvex::test;
 
 namespace {
 

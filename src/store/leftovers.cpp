@@ -66,6 +66,11 @@ void clearJournal(const QString& journal) {
 } // namespace
 
 Building::Building(const QString& folder, const QString& baseName, const QString& tableName) {
+    if (isReadOnlyPath(folder))
+        throw DbError(ErrorCode::ReadOnlyFile,
+                      QStringLiteral("The table '%1' cannot be created: the folder '%2' is "
+                                     "read-only")
+                          .arg(tableName, folder));
     // A cleaner that judged the lock file free just before it was locked here removes it: then
     // the lock holds a file nobody finds, and the build begins again under a new name.
     native::Status s = native::Status::Failed;

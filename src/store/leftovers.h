@@ -12,7 +12,8 @@ namespace korvex::store {
 // but what was moved into place.
 class Building {
 public:
-    // Throws DbError when the build's lock file cannot be made; tableName is for messages.
+    // Throws DbError when the folder is read-only or the build's lock file cannot be made;
+    // tableName is for messages.
     Building(const QString& folder, const QString& baseName, const QString& tableName);
     ~Building();
     Building(const Building&) = delete;

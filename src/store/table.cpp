@@ -6,7 +6,6 @@
 #include "store/nativefile.h"
 #include "store/upgrade.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,11 +149,6 @@ void Table::createTable() {
         d->throwError(ErrorCode::IoError,
                       QStringLiteral("The table '%1' cannot be created: the folder '%2' does "
                                      "not exist")
-                          .arg(title, folder));
-    if (isReadOnlyPath(folder))
-        d->throwError(ErrorCode::ReadOnlyFile,
-                      QStringLiteral("The table '%1' cannot be created: the folder '%2' is "
-                                     "read-only")
                           .arg(title, folder));
     const QString finalPath = QDir(folder).filePath(d->baseName() + QStringLiteral(".DAT"));
     // Built under a name no folder walk picks up, then moved into place in one step, so a

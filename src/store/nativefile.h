@@ -71,8 +71,9 @@ struct Rights {
 };
 
 // What a new file in the folder of file gets: read for whoever may read the folder, write for
-// whoever may write it, whatever the umask; always read and write for its maker. Not known on
-// Windows, where a new file takes what its folder passes on.
+// whoever may write it (its maker alone in a sticky folder), whatever the umask; always read
+// and write for its maker. Not known on Windows, where a new file takes what its folder passes
+// on.
 Rights newFileRights(const std::filesystem::path& file);
 // What a file made to stand at target gets: the rights of the file there now, which it is to
 // replace, or else those of a new file in that folder.

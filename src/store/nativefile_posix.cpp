@@ -136,7 +136,9 @@ Rights newFileRights(const std::filesystem::path& file) {
     if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0)
         return r;
     r.known = true;
-    r.mode = (folder.st_mode & 0666) | S_IRUSR | S_IWUSR;
+    // In a sticky folder (such as /tmp) writing the folder does not reach others' files.
+    const mode_t write = (folder.st_mode & S_ISVTX) ? S_IWUSR : (folder.st_mode & 0222);
+    r.mode = (folder.st_mode & 0444) | write | S_IRUSR | S_IWUSR;
     return r;
 }
 

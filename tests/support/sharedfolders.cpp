@@ -41,6 +41,7 @@ const std::vector<SharedFolder>& sharedFolders() {
         {"group-shared 2770, umask 002", 02770, 002, 0660},
         {"group-shared 2770, umask 077", 02770, 077, 0660},
         {"world-readable 0755", 0755, 022, 0644},
+        {"world-writable sticky 1777", 01777, 0, 0644},
     };
     return kinds;
 }

@@ -22,7 +22,8 @@ inline constexpr gid_t OtherGroup = 4700;
 bool isRoot();
 
 // Private, group-shared with setgid (with the group's umask and with a strict one, which the
-// folder overrules), world-readable.
+// folder overrules), world-readable, and world-writable but sticky as /tmp is, where others
+// may not write what is not theirs.
 const std::vector<SharedFolder>& sharedFolders();
 
 // Runs make once per kind, in a new folder of that kind below parent, with the kind's umask

@@ -151,6 +151,7 @@ ExportResult exportCalendar(const ExportRequest& request, const platform::Clock&
             file = std::make_unique<QSaveFile>(request.output);
             if (!file->open(QIODevice::WriteOnly))
                 outputFailed(outputName, file->errorString());
+            store::giveRights(*file, store::rightsFor(request.output));
             device = file.get();
         }
 

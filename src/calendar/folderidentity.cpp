@@ -47,6 +47,8 @@ QString folderIdentity(const QString& databasesFolder, bool* made) {
     if (!temp.open() || temp.write(text) != text.size() || !temp.flush())
         fail(QStringLiteral("Cannot make the folder identity %1: %2")
                  .arg(QDir::toNativeSeparators(path), temp.errorString()));
+    // Everyone who uses the folder reads it, not only its maker.
+    store::giveRights(temp, store::rightsFor(path));
     if (temp.rename(path)) {
         temp.setAutoRemove(false);
         if (made)

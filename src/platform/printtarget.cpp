@@ -12,18 +12,6 @@
 
 namespace korvex::platform {
 
-namespace {
-
-// A new file gets what a program's new files usually get; a replaced one keeps its own.
-QFileDevice::Permissions permissionsFor(const QString& target) {
-    if (QFileInfo::exists(target))
-        return QFile::permissions(target);
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-           QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-}
-
-} // namespace
-
 PrintTarget::PrintTarget(QPrinter& printer) : m_printer(printer) {}
 
 PrintTarget::~PrintTarget() {
@@ -87,8 +75,8 @@ bool PrintTarget::prepare() {
         m_error = fileText(file, temporary->errorString());
         return false;
     }
+    store::giveRights(*temporary, store::rightsFor(file));
     temporary->close(); // the printer writes it by its name; the name stays reserved
-    temporary->setPermissions(permissionsFor(file));
     m_temporary = std::move(temporary);
     m_printer.setOutputFileName(m_temporary->fileName());
     return true;

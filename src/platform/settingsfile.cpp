@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 
 #include "platform/oneline.h"
+#include "store/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,8 @@ bool SettingsFile::save() {
                       .arg(native, file.errorString());
         return false;
     }
+    // The handle is the new file's, written beside the old one until commit moves it over.
+    store::giveRights(file, store::rightsFor(m_path));
     file.write(serialized());
     if (!file.commit()) {
         m_error = QStringLiteral("The settings file \"%1\" cannot be written:\r\n%2")

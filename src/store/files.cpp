@@ -33,7 +33,7 @@ QStringList tableFiles(const QString& folder) {
     const QStringList entries = dir.entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& e : entries)
-        if (e.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive) && buildingPid(e) == 0)
+        if (e.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive) && buildingName(e).isEmpty())
             out << dir.filePath(e);
     return out;
 }
@@ -45,8 +45,10 @@ constexpr int NameLimit = 255;
 constexpr int LongestEnding = 12;
 } // namespace
 
-QString buildingPath(const QString& folder, const QString& baseName, qint64 pid) {
-    const QString tail = QStringLiteral(".creating-") + QString::number(pid);
+QString buildingPath(const QString& folder, const QString& baseName, qint64 pid,
+                     const QString& token) {
+    const QString tail =
+        QStringLiteral(".creating-") + QString::number(pid) + QLatin1Char('-') + token;
     QString name = QLatin1Char('.') + baseName + tail;
     if (QFile::encodeName(name).size() + LongestEnding > NameLimit)
         name = QLatin1Char('.') +
@@ -58,12 +60,14 @@ QString buildingPath(const QString& folder, const QString& baseName, qint64 pid)
     return QDir(folder).filePath(name);
 }
 
-qint64 buildingPid(const QString& fileName) {
+QString buildingName(const QString& fileName) {
+    // Names without a token are those of earlier versions.
     static const QRegularExpression pattern(
-        QStringLiteral("^\\..*\\.creating-([0-9]{1,18})(\\.DAT|\\.IDX)?(-journal)?$"),
+        QStringLiteral(
+            "^(\\..*\\.creating-[0-9]{1,18}(-[0-9a-z]{1,16})?)(\\.DAT|\\.IDX)?(-journal)?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = pattern.match(fileName);
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 QString listName(const QString& fileName) {
@@ -84,6 +88,20 @@ bool isReadOnlyPath(const QString& path) {
     if (!fi.exists())
         return false;
     return !(fi.permissions() & QFileDevice::WriteOwner);
+}
+
+native::Rights rightsFor(const QString& target) {
+    return native::rightsFor(nativePath(target));
+}
+
+void giveRights(const QFileDevice& file, const native::Rights& rights) {
+    native::giveRights(file.handle(), rights);
+}
+
+void giveRights(const QString& path, const native::Rights& rights) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        giveRights(file, rights);
 }
 
 std::filesystem::path nativePath(const QString& path) {

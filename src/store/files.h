@@ -3,9 +3,13 @@
 // Table files on disk and the names that find them: letter case ignored as on Windows, the
 // in-memory database by its name, and the companion file beside each .DAT.
 
+#include "store/nativefile.h"
+
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+
+class QFileDevice;
 
 namespace korvex::store {
 
@@ -33,14 +37,23 @@ QString companionPath(const QString& datPath);
 // a read-only file behaves the same for every user, root included.
 bool isReadOnlyPath(const QString& path);
 
-// The hidden name a table is built under beside its final file, by process pid:
-// ".NAME.creating-PID". Where that name, with the longest ending SQLite or the store puts
-// after it, would pass the file system's limit, a short name made from a hash of NAME stands
-// instead, so every name the file system takes for the final file can be built.
-QString buildingPath(const QString& folder, const QString& baseName, qint64 pid);
-// The process id in a file name that a build left (the building name, its .DAT, .IDX and
-// journals), 0 for any other name.
-qint64 buildingPid(const QString& fileName);
+// The hidden name a table is built under beside its final file, by process pid and a token
+// that tells builds apart (process ids repeat across machines): ".NAME.creating-PID-TOKEN".
+// Where that name, with the longest ending SQLite or the store puts after it, would pass the
+// file system's limit, a short name made from a hash of NAME stands instead, so every name the
+// file system takes for the final file can be built.
+QString buildingPath(const QString& folder, const QString& baseName, qint64 pid,
+                     const QString& token);
+// The building name a file of a build carries (the name itself, its .DAT, .IDX and journals),
+// without those endings; empty for any other name.
+QString buildingName(const QString& fileName);
+
+// The rights a file made to stand at target gets (those of the file it replaces, else those the
+// folder gives a new file), and giving them to a file made under another name before it is
+// moved there, so that everyone the folder lets in can read and write what is made in it.
+native::Rights rightsFor(const QString& target);
+void giveRights(const QFileDevice& file, const native::Rights& rights);
+void giveRights(const QString& path, const native::Rights& rights);
 
 // A path as the operating system's calls take it.
 std::filesystem::path nativePath(const QString& path);

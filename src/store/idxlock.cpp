@@ -9,9 +9,6 @@
 namespace korvex::store {
 
 namespace {
-// Far beyond any real content of the file; the .IDX holds no data of its own.
-constexpr std::uint64_t LockOffset = std::uint64_t(1) << 40;
-constexpr std::uint64_t TurnOffset = LockOffset + 1;
 constexpr int Retries = 15;
 constexpr int RetryMs = 100;
 } // namespace
@@ -29,7 +26,7 @@ bool IdxLock::takeTurn() {
         m_noTurns = true;
         return true;
     }
-    const native::Status s = m_turn.lock(TurnOffset, true);
+    const native::Status s = m_turn.lock(TurnByte, true);
     if (s == native::Status::Busy)
         return false;
     if (s != native::Status::Ok)
@@ -41,7 +38,7 @@ bool IdxLock::tryExclusive(const QString& idxPath) {
     release();
     m_path = idxPath;
     if (m_file.open(nativePath(idxPath), true, false) == native::Status::Ok &&
-        m_file.lock(LockOffset, true) == native::Status::Ok)
+        m_file.lock(SharingByte, true) == native::Status::Ok)
         return true;
     m_file.close();
     return false;
@@ -74,7 +71,7 @@ void IdxLock::acquire(const QString& idxPath, Kind kind, const QString& tableNam
             QStringLiteral("The table '%1' cannot be opened: '%2': %3")
                 .arg(tableName, idxPath, QString::fromLocal8Bit(m_file.errorText().c_str())));
     for (int attempt = 0;; ++attempt) {
-        s = m_file.lock(LockOffset, exclusive);
+        s = m_file.lock(SharingByte, exclusive);
         if (s == native::Status::Ok)
             return;
         if (s != native::Status::Busy || attempt >= Retries)

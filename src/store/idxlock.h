@@ -13,6 +13,13 @@ class IdxLock {
 public:
     enum class Kind { Shared, Exclusive };
 
+    // The bytes of a .IDX, far beyond any content (it holds no data): the sharing lock, the
+    // writers' turn, and the byte a program holds for as long as it builds a table under a
+    // hidden name (on that build's own .IDX).
+    static constexpr std::uint64_t SharingByte = std::uint64_t(1) << 40;
+    static constexpr std::uint64_t TurnByte = SharingByte + 1;
+    static constexpr std::uint64_t BuildByte = SharingByte + 2;
+
     // Takes the lock on idxPath, creating the file when it is missing. A refused lock is
     // retried 15 times, 100 ms apart, then TableInUse is thrown; tableName is for messages.
     void acquire(const QString& idxPath, Kind kind, const QString& tableName);

@@ -1,10 +1,11 @@
 #pragma once
 
-// The two things the store needs from the operating system beyond what Qt offers: a lock on
-// one byte of a file that every open file holds on its own (in this process or another), and
-// moving a finished file into place without replacing one that is there. One implementation
-// per system (nativefile_posix.cpp, nativefile_windows.cpp); nothing here uses Qt, so the
-// Windows one can be checked by a cross compiler.
+// What the store needs from the operating system beyond what Qt offers: a lock on one byte of
+// a file that every open file holds on its own (in this process or another), moving a finished
+// file into place without replacing one that is there, and the rights of the files made in a
+// folder that others share. One implementation per system (nativefile_posix.cpp,
+// nativefile_windows.cpp); nothing here uses Qt, so the Windows one can be checked by a cross
+// compiler.
 
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +31,8 @@ public:
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
-    // Opens path for reading, or for reading and writing, creating it when create is true.
+    // Opens path for reading, or for reading and writing, creating it when create is true; a
+    // file made here gets the rights its folder gives (see newFileRights).
     Status open(const std::filesystem::path& path, bool forWriting, bool create);
     // One attempt to lock the byte at offset: shared (many readers) or exclusive.
     Status lock(std::uint64_t offset, bool exclusive);
@@ -38,6 +40,8 @@ public:
     void unlock();
     void close();
     bool isOpen() const;
+    // Whether the open file is still the one path names (not removed or replaced meanwhile).
+    bool isAt(const std::filesystem::path& path) const;
     // The system's text for the last failure.
     const std::string& errorText() const { return m_error; }
 
@@ -58,7 +62,24 @@ Status moveNew(const std::filesystem::path& from, const std::filesystem::path& t
 Status replace(const std::filesystem::path& from, const std::filesystem::path& to,
                std::string* errorText);
 
-// Whether a process with this id runs on this machine.
-bool processRuns(std::int64_t pid);
+// The rights of a file in a folder that several people use.
+struct Rights {
+    bool known = false;      // false: leave the file as the system made it
+    std::uint32_t mode = 0;  // permission bits
+    std::int64_t owner = -1; // -1: as made (a setgid folder gives its group by itself)
+    std::int64_t group = -1;
+};
+
+// What a new file in the folder of file gets: read for whoever may read the folder, write for
+// whoever may write it (its maker alone in a sticky folder), whatever the umask; always read
+// and write for its maker. Not known on Windows, where a new file takes what its folder passes
+// on.
+Rights newFileRights(const std::filesystem::path& file);
+// What a file made to stand at target gets: the rights of the file there now, which it is to
+// replace, or else those of a new file in that folder.
+Rights rightsFor(const std::filesystem::path& target);
+// Gives the open file (a descriptor) those rights as far as this process may: the mode always,
+// owner and group where allowed. A file system without such rights keeps its own.
+void giveRights(int descriptor, const Rights& rights);
 
 } // namespace korvex::store::native

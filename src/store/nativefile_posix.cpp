@@ -1,10 +1,10 @@
 #include "store/nativefile.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvex::store::native {
@@ -35,8 +35,18 @@ Status statusOf(int err) {
 
 Status LockFile::open(const std::filesystem::path& path, bool forWriting, bool create) {
     close();
-    const int flags = O_CLOEXEC | (forWriting ? O_RDWR : O_RDONLY) | (create ? O_CREAT : 0);
-    const int fd = ::open(path.c_str(), flags, 0666);
+    const int flags = O_CLOEXEC | (forWriting ? O_RDWR : O_RDONLY);
+    int fd = -1;
+    if (create) {
+        const Rights rights = newFileRights(path);
+        fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0)
+            giveRights(fd, rights);
+        else if (errno == EEXIST)
+            fd = ::open(path.c_str(), flags);
+    } else {
+        fd = ::open(path.c_str(), flags);
+    }
     if (fd < 0) {
         const int err = errno;
         m_error = std::strerror(err);
@@ -87,6 +97,14 @@ bool LockFile::isOpen() const {
     return m_handle >= 0;
 }
 
+bool LockFile::isAt(const std::filesystem::path& path) const {
+    struct stat held {};
+    struct stat named {};
+    return m_handle >= 0 && ::fstat(int(m_handle), &held) == 0 &&
+           ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 Status moveNew(const std::filesystem::path& from, const std::filesystem::path& to,
                std::string* errorText) {
     // A hard link fails when the target exists, which a rename would silently replace.
@@ -111,11 +129,40 @@ Status replace(const std::filesystem::path& from, const std::filesystem::path& t
     return Status::Ok;
 }
 
-bool processRuns(std::int64_t pid) {
-    if (pid <= 0)
-        return false;
-    // Signal 0 only asks; a process of another user answers EPERM, and runs all the same.
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+Rights newFileRights(const std::filesystem::path& file) {
+    const std::filesystem::path parent = file.parent_path();
+    struct stat folder {};
+    Rights r;
+    if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0)
+        return r;
+    r.known = true;
+    // In a sticky folder (such as /tmp) writing the folder does not reach others' files.
+    const mode_t write = (folder.st_mode & S_ISVTX) ? S_IWUSR : (folder.st_mode & 0222);
+    r.mode = (folder.st_mode & 0444) | write | S_IRUSR | S_IWUSR;
+    return r;
+}
+
+Rights rightsFor(const std::filesystem::path& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return newFileRights(target);
+    Rights r;
+    r.known = true;
+    r.mode = old.st_mode & 0777;
+    r.owner = old.st_uid;
+    r.group = old.st_gid;
+    return r;
+}
+
+void giveRights(int descriptor, const Rights& rights) {
+    if (!rights.known || descriptor < 0)
+        return;
+    // Owner and group first: a change of owner may clear mode bits. Only root may give the
+    // file away; a member of the group may still give it the group, else it keeps its own.
+    [[maybe_unused]] const bool owned =
+        rights.owner < 0 || ::fchown(descriptor, uid_t(rights.owner), gid_t(rights.group)) == 0 ||
+        ::fchown(descriptor, uid_t(-1), gid_t(rights.group)) == 0;
+    [[maybe_unused]] const bool moded = ::fchmod(descriptor, mode_t(rights.mode)) == 0;
 }
 
 } // namespace korvex::store::native

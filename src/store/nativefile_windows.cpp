@@ -105,6 +105,24 @@ bool LockFile::isOpen() const {
     return m_handle != -1;
 }
 
+bool LockFile::isAt(const std::filesystem::path& path) const {
+    if (m_handle == -1)
+        return false;
+    // A file removed while open here can no longer be opened by its name.
+    const HANDLE named =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = GetFileInformationByHandle(handleOf(m_handle), &a) &&
+                      GetFileInformationByHandle(named, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
 Status moveNew(const std::filesystem::path& from, const std::filesystem::path& to,
                std::string* errorText) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
@@ -126,16 +144,16 @@ Status replace(const std::filesystem::path& from, const std::filesystem::path& t
     return statusOf(err);
 }
 
-bool processRuns(std::int64_t pid) {
-    if (pid <= 0)
-        return false;
-    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!h)
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    DWORD code = 0;
-    const bool runs = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
-    CloseHandle(h);
-    return runs;
+// A new file takes the rights its folder passes on, and a file moved over another keeps its own,
+// which it took from the same folder.
+Rights newFileRights(const std::filesystem::path&) {
+    return Rights{};
 }
+
+Rights rightsFor(const std::filesystem::path&) {
+    return Rights{};
+}
+
+void giveRights(int, const Rights&) {}
 
 } // namespace korvex::store::native

@@ -6,7 +6,6 @@
 #include "store/nativefile.h"
 #include "store/table.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,35 +16,23 @@ TableReplacement::TableReplacement(const QString& datPath, const TableDefs& defs
     const QString folder = fi.absolutePath();
     m_title = listName(fi.fileName());
     m_target = resolveFile(folder, m_title + QStringLiteral(".DAT"));
-    m_temp =
-        buildingPath(folder, m_title, QCoreApplication::applicationPid()) + QStringLiteral(".DAT");
-    removeTemp(); // a replacement of this process that did not finish
-    Table t;
-    t.setTableName(m_temp);
-    t.setDefs(defs);
     try {
+        m_build = std::make_unique<Building>(folder, m_title, m_title);
+        Table t;
+        t.setTableName(m_build->datPath());
+        t.setDefs(defs);
         t.createTable();
     } catch (const DbError& e) {
-        removeTemp();
         throw DbError(
             e.code(),
             QStringLiteral("The table '%1' cannot be replaced: %2").arg(m_title, e.message()));
     }
 }
 
-TableReplacement::~TableReplacement() {
-    if (!m_done)
-        removeTemp();
-}
-
-void TableReplacement::removeTemp() {
-    QFile::remove(m_temp);
-    QFile::remove(m_temp + QStringLiteral("-journal"));
-    QFile::remove(companionPath(m_temp));
-}
+TableReplacement::~TableReplacement() = default;
 
 void TableReplacement::finish() {
-    if (m_done)
+    if (!m_build)
         return;
     IdxLock lock;
     lock.acquire(companionPath(m_target), IdxLock::Kind::Exclusive, m_title);
@@ -62,14 +49,15 @@ void TableReplacement::finish() {
         }
         QFile::remove(journal);
     }
+    const QString temp = m_build->datPath();
+    giveRights(temp, rightsFor(m_target));
     std::string why;
-    const native::Status s = native::replace(nativePath(m_temp), nativePath(m_target), &why);
+    const native::Status s = native::replace(nativePath(temp), nativePath(m_target), &why);
     if (s != native::Status::Ok)
         throw DbError(s == native::Status::Denied ? ErrorCode::ReadOnlyFile : ErrorCode::IoError,
                       QStringLiteral("The table '%1' cannot be replaced: %2")
                           .arg(m_title, QString::fromLocal8Bit(why.c_str())));
-    m_done = true;
-    QFile::remove(companionPath(m_temp));
+    m_build.reset();
     lock.release();
 }
 

@@ -6,7 +6,6 @@
 #include "store/nativefile.h"
 #include "store/upgrade.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -151,19 +150,16 @@ void Table::createTable() {
                       QStringLiteral("The table '%1' cannot be created: the folder '%2' does "
                                      "not exist")
                           .arg(title, folder));
-    if (isReadOnlyPath(folder))
-        d->throwError(ErrorCode::ReadOnlyFile,
-                      QStringLiteral("The table '%1' cannot be created: the folder '%2' is "
-                                     "read-only")
-                          .arg(title, folder));
     const QString finalPath = QDir(folder).filePath(d->baseName() + QStringLiteral(".DAT"));
     // Built under a name no folder walk picks up, then moved into place in one step, so a
     // crash never leaves half a table.
     removeLeftovers(folder);
-    const QString temp = buildingPath(folder, d->baseName(), QCoreApplication::applicationPid());
-    QFile::remove(temp);
-    try {
+    const Building build(folder, d->baseName(), title);
+    const QString temp = build.datPath();
+    {
         connection::Handle h(connection::create(temp, title));
+        // Before anything is written: SQLite gives its journals the rights of the table.
+        giveRights(temp, rightsFor(finalPath));
         sql::Transaction t(h.get(), d->ctx("Creating"));
         sql::exec(h.get(),
                   QStringLiteral("PRAGMA application_id=%1; PRAGMA user_version=%2;")
@@ -172,26 +168,19 @@ void Table::createTable() {
                   d->ctx("Creating"));
         schema::create(h.get(), schema::fileNames(), d->defs, title);
         t.commit();
-    } catch (...) {
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
-        throw;
     }
     const QString idx = companionPath(finalPath);
     if (!QFileInfo::exists(idx)) {
-        QFile f(idx);
-        if (!f.open(QIODevice::WriteOnly)) {
-            QFile::remove(temp);
-            d->throwError(
-                ErrorCode::IoError,
-                QStringLiteral("The table '%1' cannot be created: %2").arg(title, f.errorString()));
-        }
+        native::LockFile made;
+        if (made.open(nativePath(idx), true, true) != native::Status::Ok)
+            d->throwError(ErrorCode::IoError,
+                          QStringLiteral("The table '%1' cannot be created: %2")
+                              .arg(title, QString::fromLocal8Bit(made.errorText().c_str())));
     }
     std::string why;
     const native::Status moved = native::moveNew(nativePath(temp), nativePath(finalPath), &why);
     if (moved == native::Status::Ok)
         return;
-    QFile::remove(temp);
     if (moved == native::Status::Exists)
         d->throwError(ErrorCode::TableExists,
                       QStringLiteral("Table '%1' already exists").arg(title));

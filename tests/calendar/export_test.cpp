@@ -6,6 +6,7 @@
 #include "calendar/icalwriter.h"
 #include "calendarfixture.h"
 #include "files.h"
+#include "sharedfolders.h"
 #include "store/errors.h"
 #include "store/table.h"
 
@@ -335,6 +336,22 @@ TEST_F(CalendarTest, TheFolderIdentityIsMadeOnceAndADamagedOneIsNotReplaced) {
     }
     EXPECT_EQ(readFile(file), "not an identity\n");
     EXPECT_EQ(readFile(output()), "earlier");
+}
+
+// Everyone who uses the folder reads its identity and the calendar written there; a calendar
+// written again keeps the rights it had.
+TEST_F(CalendarTest, TheIdentityAndTheCalendarGetTheRightsOfTheirFolder) {
+    forEachSharedFolder(root.path(), [&](const SharedFolder& kind, const QString& folder) {
+        const QString identity = QDir(folder).filePath(calendar::IdentityFileName);
+        calendar::folderIdentity(folder);
+        expectFolderRights(identity, kind);
+        const QString ics = QDir(folder).filePath(QStringLiteral("plan.ics"));
+        calendar::exportCalendar({app, {}, ics}, clock);
+        expectFolderRights(ics, kind);
+        giveOddRights(ics);
+        calendar::exportCalendar({app, {}, ics}, clock);
+        expectOddRights(ics);
+    });
 }
 
 // --- filters ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "fileup/updatetables.h"
 #include "scripteddialogs.h"
+#include "sharedfolders.h"
 #include "store/catalogue.h"
 #include "store/errors.h"
 #include "store/table.h"
@@ -54,6 +55,21 @@ TEST_F(UpdateTablesTest, ConvertsOnlyTheOldTableAndAllThenOpenWithTheirRows) {
         EXPECT_EQ(after.value(current), before.value(current)) << current.toStdString();
     EXPECT_NE(after.value(QStringLiteral("Valves.DAT")),
               before.value(QStringLiteral("Valves.DAT")));
+}
+
+// A table converted in place keeps its rights; a lock file made for it gets the folder's.
+TEST_F(UpdateTablesTest, AConvertedTableKeepsItsRightsAndItsNewLockFileGetsTheFolders) {
+    test::forEachSharedFolder(
+        app.path(), [&](const test::SharedFolder& kind, const QString& folder) {
+            const QString valves = QDir(folder).filePath(QStringLiteral("Valves.DAT"));
+            test::makeOldTable(valves, Rows);
+            QFile::remove(QDir(folder).filePath(QStringLiteral("Valves.IDX")));
+            test::giveOddRights(valves);
+            EXPECT_TRUE(UpdateTables(folder, dialogs));
+            EXPECT_EQ(test::namesIn(valves), Rows);
+            test::expectOddRights(valves);
+            test::expectFolderRights(QDir(folder).filePath(QStringLiteral("Valves.IDX")), kind);
+        });
 }
 
 TEST_F(UpdateTablesTest, SecondWalkChangesNothing) {

@@ -62,6 +62,10 @@ QStringList AppFolderFixture::damagedTables() {
         if (check != QLatin1String("ok"))
             damaged.append(path + QStringLiteral(": ") + check);
     }
+    QDirIterator left(folder.path(), {QStringLiteral("*.creating-*"), QStringLiteral("*-journal")},
+                      QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (left.hasNext())
+        damaged.append(left.next() + QStringLiteral(": left over after the next open"));
     return damaged;
 }
 

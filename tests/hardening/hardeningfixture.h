@@ -27,7 +27,8 @@ protected:
     void saveSeries(const QString& event, int repetitions);
 
     // Every table file below the application folder that the store cannot open or that fails
-    // SQLite's integrity check, with the reason; empty when all are whole.
+    // SQLite's integrity check, with the reason, and every file a killed program left that
+    // opening the tables did not clear (a build's files, a journal); empty when all are whole.
     QStringList damagedTables();
 };
 

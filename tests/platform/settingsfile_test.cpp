@@ -1,6 +1,7 @@
 #include "files.h"
 #include "platform/companydata.h"
 #include "platform/settingsfile.h"
+#include "sharedfolders.h"
 #include "testfolder.h"
 
 #include <QDir>
@@ -142,4 +143,24 @@ TEST_F(SettingsFileTest, AMissingFolderIsReported) {
     EXPECT_FALSE(settings.save());
     EXPECT_FALSE(settings.errorString().isEmpty());
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("Databases"))).exists());
+}
+
+// Everyone who may write the folder may write the settings; a file written anew over another
+// keeps the rights that one had.
+TEST(SettingsFileRights, ANewFileGetsTheFoldersRightsAndARewrittenOneKeepsItsOwn) {
+    TestFolder parent;
+    korvex::test::forEachSharedFolder(
+        parent.path(), [](const korvex::test::SharedFolder& kind, const QString& folder) {
+            const QString path = QDir(folder).filePath(QStringLiteral("Korvex.ini"));
+            SettingsFile settings(path);
+            settings.setValue(QStringLiteral("Company"), QStringLiteral("Name"),
+                              QStringLiteral("Acme"));
+            ASSERT_TRUE(settings.save()) << qPrintable(settings.errorString());
+            korvex::test::expectFolderRights(path, kind);
+            korvex::test::giveOddRights(path);
+            settings.setValue(QStringLiteral("Company"), QStringLiteral("Name"),
+                              QStringLiteral("Acme Ltd"));
+            ASSERT_TRUE(settings.save()) << qPrintable(settings.errorString());
+            korvex::test::expectOddRights(path);
+        });
 }

@@ -14,6 +14,7 @@
 #include "report/tablerows.h"
 #include "report/tqrstandardpreview.h"
 #include "scripteddialogs.h"
+#include "sharedfolders.h"
 #include "store/table.h"
 #include "testfolder.h"
 #include "windowtest.h"
@@ -272,6 +273,24 @@ TEST_F(Preview, PrintGeneratesAgainIntoTheChosenFileWithItsPageRange) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->currentPage(), 1);
     EXPECT_EQ(window->pageCount(), 4);
+}
+
+// A PDF printed into a folder that others share is theirs to read as the folder says; one
+// printed again over an earlier one keeps the rights that one had.
+TEST_F(Preview, APrintedFileGetsTheRightsOfItsFolderOrOfTheFileItReplaces) {
+    open(2);
+    test::forEachSharedFolder(folder.path(),
+                              [&](const test::SharedFolder& kind, const QString& shared) {
+                                  const QString pdf = QDir(shared).filePath("plan.pdf");
+                                  printerDialog.choose = test::ScriptedPrinterDialog::pdfFile(pdf);
+                                  click("PrintSetup");
+                                  click("Print");
+                                  ASSERT_EQ(test::pdfPages(pdf).size(), 2);
+                                  test::expectFolderRights(pdf, kind);
+                                  test::giveOddRights(pdf);
+                                  click("Print");
+                                  test::expectOddRights(pdf);
+                              });
 }
 
 // A file gets each copy itself, in the order of the print order: here whole sets of the range.

@@ -5,8 +5,11 @@
 
 namespace korvex::test {
 
-HelperProcess::HelperProcess(const QStringList& args)
-    : HelperProcess(test::buildPath(KORVEX_STORE_HELPER), args) {}
+HelperProcess::HelperProcess(const QStringList& args) : HelperProcess(storeHelper(), args) {}
+
+QString HelperProcess::storeHelper() {
+    return test::buildPath(KORVEX_STORE_HELPER);
+}
 
 HelperProcess::HelperProcess(const QString& program, const QStringList& args) {
     m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -12,6 +12,8 @@ class HelperProcess {
 public:
     explicit HelperProcess(const QStringList& args);
     HelperProcess(const QString& program, const QStringList& args);
+    // The store_helper program, for a command line that starts it through another.
+    static QString storeHelper();
     ~HelperProcess();
     // Next line of output; empty when the process ended or nothing came within a minute.
     QString readLine();

@@ -1,15 +1,17 @@
 // What killed programs leave in a folder of tables goes at the next open there; what a live
-// program holds stays.
+// program holds stays, judged by its locks (process ids say nothing of other machines).
 
 #include "fixtures.h"
 
 #include "store/files.h"
+#include "store/idxlock.h"
+#include "store/leftovers.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <unistd.h>
 
 using namespace korvex::store;
 using korvex::test::ScheduleFolder;
@@ -39,25 +41,38 @@ protected:
 TEST_F(Leftovers, TheNextOpenRemovesWhatDeadProgramsLeftAndKeepsTheRest) {
     const QString dead = QString::number(deadPid());
     const QString self = QString::number(QCoreApplication::applicationPid());
-    const QString parent = QString::number(getppid());
     // A table held open: its journal may be the live one of a writer.
     createTableIfMissing(folder.path(), "Held", layouts::schedule());
     createTableIfMissing(folder.path(), "Closed", layouts::schedule());
     Table held;
     held.setTableName(QDir(folder.path()).filePath("Held.DAT"));
     held.open();
+    // A build in progress holds the lock of its own .IDX, whatever process id its name says
+    // (one of another machine may be any); one of this process too.
+    const QString building = ".Pumps.creating-" + dead + "-elsewhere";
+    touch(building + ".IDX");
+    native::LockFile buildLock;
+    ASSERT_EQ(buildLock.open(nativePath(folder.file(building + ".IDX")), true, false),
+              native::Status::Ok);
+    ASSERT_EQ(buildLock.lock(IdxLock::BuildByte, true), native::Status::Ok);
+    const Building own(folder.path(), "Valves", "Valves");
+    const QString ownName = QFileInfo(own.path()).fileName();
     const struct {
         QString name;
         bool stays;
     } cases[] = {
+        // Builds without a lock file, or whose lock nobody holds, ended with their program.
         {".Pumps.creating-" + dead, false},
         {".Pumps.creating-" + dead + "-journal", false},
         {".Pumps.creating-" + dead + ".DAT", false},
         {".Pumps.creating-" + dead + ".IDX", false},
         {".Pumps.creating-" + dead + ".DAT-journal", false},
-        {".Pumps.creating-" + self, true},
-        {".Pumps.creating-" + parent, true},
-        {".Pumps.creating-" + parent + ".DAT", true},
+        {".Pumps.creating-" + self, false},
+        {".Pumps.creating-" + self + "-1x2y.DAT", false},
+        {".Pumps.creating-" + self + "-1x2y.IDX", false},
+        {building + ".DAT", true},
+        {building + ".DAT-journal", true},
+        {ownName + ".DAT", true},
         {"Closed.DAT-journal", false}, // nobody writes Closed: a cold journal
         {"Gone.DAT-journal", false},   // its table is gone
         {"Held.DAT-journal", true},
@@ -70,6 +85,8 @@ TEST_F(Leftovers, TheNextOpenRemovesWhatDeadProgramsLeftAndKeepsTheRest) {
     openSchedule(schedule);
     for (const auto& c : cases)
         EXPECT_EQ(there(c.name), c.stays) << qPrintable(c.name);
+    EXPECT_TRUE(there(building + ".IDX"));
+    EXPECT_TRUE(there(ownName + ".IDX"));
     // The building names are no tables to a folder walk.
     for (const QString& file : tableFiles(folder.path()))
         EXPECT_FALSE(file.contains("creating")) << qPrintable(file);

@@ -10,13 +10,19 @@
 //   store_helper series FOLDER TABLE NAME MS "READY", then after a line saves 99-row series
 //                                            back to back for MS milliseconds, each under
 //                                            lockTable; "SAVED n REFUSED r" at the end
+//   store_helper create FOLDER TABLE         make the table with Schedule's layout, "CREATED"
+//   store_helper replace FOLDER TABLE        begin replacing the table whole, "BUILDING", then
+//                                            after a line copy its rows and one more into the
+//                                            new table and put it in place, "REPLACED n"
 
 #include "helperprogram.h"
 #include "store/catalogue.h"
 #include "store/errors.h"
+#include "store/replacement.h"
 #include "store/table.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -146,6 +152,44 @@ int run(const QStringList& a) {
         }
         say(QStringLiteral("SAVED %1 REFUSED %2")
                 .arg(QString::number(saved), QString::number(refused)));
+        waitForLine();
+        return 0;
+    }
+    if (cmd == QLatin1String("create")) {
+        createTableIfMissing(a.value(1), a.value(2), layouts::schedule());
+        say(QStringLiteral("CREATED"));
+        waitForLine();
+        return 0;
+    }
+    if (cmd == QLatin1String("replace")) {
+        Table old;
+        old.setDatabaseName(a.value(1));
+        old.setTableName(a.value(2));
+        old.readDefs();
+        TableReplacement replacement(QDir(a.value(1)).filePath(a.value(2) + QStringLiteral(".DAT")),
+                                     old.defs());
+        say(QStringLiteral("BUILDING"));
+        waitForLine();
+        Table to;
+        to.setTableName(replacement.tempPath());
+        to.setOpenMode(Table::OpenMode::Exclusive);
+        to.open();
+        old.setOpenMode(Table::OpenMode::ReadOnly);
+        old.open();
+        int n = 0;
+        for (old.first(); !old.eof(); old.next(), ++n) {
+            to.append();
+            for (int f = 0; f < old.fieldCount(); ++f)
+                to.setValue(old.fieldName(f), old.value(old.fieldName(f)));
+            to.post();
+        }
+        old.close();
+        to.append();
+        to.setValue(QStringLiteral("Event"), QStringLiteral("Replaced"));
+        to.post();
+        to.close();
+        replacement.finish();
+        say(QStringLiteral("REPLACED %1").arg(n + 1));
         waitForLine();
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "calendar/calendarerror.h"
 #include "calendar/folderidentity.h"
 #include "launcherror.h"
+#include "store/files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -69,8 +70,8 @@ void makeFolder(const QString& path, Made& made) {
 }
 
 // Copies source to target unless target is there; never replaces a file that appears meanwhile
-// (another start on the same shared folder). The copy gets the rights of any new file of the
-// user, not the template's.
+// (another start on the same shared folder). The copy gets the rights the folder gives a new
+// file, not the template's.
 void copyFile(const QString& source, const QString& target, Made& made) {
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return;
@@ -93,6 +94,7 @@ void copyFile(const QString& source, const QString& target, Made& made) {
     opened = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     if (!opened || out.write(bytes) != bytes.size() || !out.flush())
         throw failed();
+    store::giveRights(out, store::rightsFor(target));
     out.close();
     if (!QFile::rename(temp, target)) {
         if (!QFileInfo::exists(target))

@@ -59,15 +59,16 @@ TEST(SharedFolder, ABuildInAnotherPidNamespaceIsNeverTakenForALeftover) {
     addRow(folder.path(), "Pumps", "Pump 1");
     addRow(folder.path(), "Pumps", "Pump 2");
     // The helper gets the process id pid in its namespace: the shell there uses up the ones
-    // before it.
+    // before it. The namespace has its own /proc, so what reads /proc there (the leak checker of
+    // the sanitized build) finds its own process.
     const qint64 pid = freePid();
     const QString script = QStringLiteral(
         "exec 3<&0; n=$1; shift; i=2; while [ $i -lt $n ]; do : & i=$((i+1)); done; wait; "
         "\"$@\" <&3 & wait $!");
     HelperProcess other(QStandardPaths::findExecutable("unshare"),
-                        {"--pid", "--fork", "--kill-child", "sh", "-c", script, "sh",
-                         QString::number(pid ? pid : 2), HelperProcess::storeHelper(), "replace",
-                         folder.path(), "Pumps"});
+                        {"--pid", "--fork", "--mount-proc", "--kill-child", "sh", "-c", script,
+                         "sh", QString::number(pid ? pid : 2), HelperProcess::storeHelper(),
+                         "replace", folder.path(), "Pumps"});
     ASSERT_EQ(other.waitFor("BUILDING"), "BUILDING");
     const QStringList building = buildFiles(folder.path());
     ASSERT_FALSE(building.isEmpty());

@@ -6,7 +6,7 @@
 // bench_inspections [EVENTS]: EVENTS x 50 occurrences (20,000 for the full size); records and
 // findings scale with them.
 #include "benchdata.h"
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "inspections/records.h"
 #include "rawsqlite.h"
 #include "scheduling/barstate.h"

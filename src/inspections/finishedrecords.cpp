@@ -1,6 +1,6 @@
 #include "inspections/finishedrecords.h"
 
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "store/table.h"
 
 namespace korvex::inspections {

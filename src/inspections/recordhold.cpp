@@ -1,6 +1,6 @@
 #include "inspections/recordhold.h"
 
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "store/files.h"
 
 #include <QFile>

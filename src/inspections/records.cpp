@@ -1,6 +1,6 @@
 #include "inspections/records.h"
 
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "platform/clock.h"
 #include "scheduling/schedulefields.h"
 #include "scheduling/scheduletable.h"

@@ -1,7 +1,7 @@
 #include "inspections/recordwindow.h"
 
 #include "dbwidgets/datefield.h"
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "inspections/usersettings.h"
 #include "platform/dialogs.h"
 #include "store/errors.h"

@@ -1,9 +1,9 @@
 #include "inspections/tfminspections.h"
 
 #include "dbwidgets/datefield.h"
-#include "inspections/inspectionfields.h"
-#include "inspections/inspectionreports.h"
+#include "inspections/recordfields.h"
 #include "inspections/recordhold.h"
+#include "inspections/recordreports.h"
 #include "inspections/usersettings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

@@ -1,7 +1,7 @@
 // The calendar and the inspection records: a finished record's line in its occurrence's
 // description, and reminders before every occurrence not yet finished.
 #include "calendarfixture.h"
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "inspections/records.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 //                                     "ALREADY" or "GONE"
 #include "fixedclock.h"
 #include "helperprogram.h"
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "inspections/recordhold.h"
 #include "inspections/records.h"
 

@@ -2,7 +2,7 @@
 // clicks and the scripted dialogs.
 #include "doubles.h"
 #include "inspectionfixture.h"
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "inspections/recordhold.h"
 #include "inspections/recordwindow.h"
 #include "inspections/tfminspections.h"

@@ -2,7 +2,7 @@
 // defect, and programs killed in the middle of Finish.
 #include "helperprocess.h"
 #include "inspectionfixture.h"
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "inspections/recordhold.h"
 
 #include <QRandomGenerator>

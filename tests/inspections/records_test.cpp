@@ -1,7 +1,7 @@
 // The inspection records over real tables, without windows.
 #include "fileup/updatetables.h"
 #include "inspectionfixture.h"
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "inspections/recordhold.h"
 #include "scripteddialogs.h"
 

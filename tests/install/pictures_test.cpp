@@ -39,8 +39,8 @@ const WindowPage Windows[] = {
     {"print-planning.png", "print-planning.html", "Print planning"},
     {"event-selection.png", "event-selection.html", "Event selection"},
     {"planning-chart.png", "planning-chart.html", "Planning chart"},
-    {"inspections.png", "inspections.html", "Recording inspections"},
-    {"inspection-record.png", "inspection-record.html", "The inspection record"},
+    {"inspections.png", "recording.html", "Recording inspections"},
+    {"inspection-record.png", "record-sheet.html", "The inspection record"},
     {"korvexfileup.png", "korvexfileup.html", "KorvexFileup"},
 };
 

@@ -3,7 +3,7 @@
 #include "app/aboutinfo.h"
 #include "applicationfolder.h"
 #include "fixedclock.h"
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 #include "inspections/records.h"
 #include "platform/companydata.h"
 #include "platform/settingsfile.h"

@@ -1,6 +1,6 @@
 // The printed inspection record and list of open defects, read back from the PDFs they print.
-#include "inspections/inspectionfields.h"
-#include "inspections/inspectionreports.h"
+#include "inspections/recordfields.h"
+#include "inspections/recordreports.h"
 #include "report/generator.h"
 #include "reportsupport.h"
 #include "testfolder.h"

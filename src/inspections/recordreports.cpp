@@ -1,6 +1,6 @@
-#include "inspections/inspectionreports.h"
+#include "inspections/recordreports.h"
 
-#include "inspections/inspectionfields.h"
+#include "inspections/recordfields.h"
 
 #include <QLocale>
 

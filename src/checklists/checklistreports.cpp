@@ -6,15 +6,14 @@
 
 namespace korvex::checklists {
 
+using report::Arial10;
+using report::Arial12;
+using report::Arial14Bold;
 using report::Band;
 using report::Element;
-using report::Font;
 
 namespace {
 
-const Font Arial10{QStringLiteral("Arial"), 10, false};
-const Font Arial12{QStringLiteral("Arial"), 12, false};
-const Font Arial14Bold{QStringLiteral("Arial"), 14, true};
 const QString Title = QStringLiteral("Checklist");
 
 report::Report a4(double top, double bottom) {

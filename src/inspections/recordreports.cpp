@@ -2,23 +2,17 @@
 
 #include "inspections/recordfields.h"
 
-#include <QLocale>
 
 namespace korvex::inspections {
 
+using report::Arial10;
+using report::Arial12;
+using report::Arial14Bold;
 using report::Band;
 using report::Element;
-using report::Font;
+using report::shortDate;
 
 namespace {
-
-const Font Arial10{QStringLiteral("Arial"), 10, false};
-const Font Arial12{QStringLiteral("Arial"), 12, false};
-const Font Arial14Bold{QStringLiteral("Arial"), 14, true};
-
-QString dateText(QDate date) {
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
 
 // Rows held in memory, one hash of field values each.
 class ListRows final : public report::RowSource {
@@ -86,14 +80,14 @@ report::Report recordReport(const InspectionRecord& rec, QDate end, const QImage
     r.printDate = header.today;
     Band title = titleBand(QStringLiteral("Inspection record"), logo, header, 62);
     const QString dates = end.isValid() && end != rec.start
-                              ? dateText(rec.start) + QStringLiteral(" - ") + dateText(end)
-                              : dateText(rec.start);
+                              ? shortDate(rec.start) + QStringLiteral(" - ") + shortDate(end)
+                              : shortDate(rec.start);
     const QList<QPair<QString, QString>> lines{
         {QStringLiteral("Event"), rec.event},
         {QStringLiteral("Dates"), dates},
         {QStringLiteral("Checklist"), rec.checklist},
         {QStringLiteral("Inspector"), rec.inspector},
-        {QStringLiteral("Done"), dateText(rec.done) + QStringLiteral("   ") + rec.state}};
+        {QStringLiteral("Done"), shortDate(rec.done) + QStringLiteral("   ") + rec.state}};
     double top = 31;
     for (const auto& [caption, value] : lines) {
         title.add(Element::label(caption, caption + QLatin1Char(':')).at(0, top));

@@ -2,6 +2,7 @@
 
 #include "inspections/records.h"
 #include "platform/services.h"
+#include "report/reportdefs.h"
 
 #include <QDialog>
 #include <functional>
@@ -78,8 +79,8 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-// The date as the grids show it.
-QString shortDate(QDate date);
+// The date as the grids show it, as the reports print it.
+using report::shortDate;
 // A button of the inspection windows: Enter in them never presses it.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
 

@@ -3,13 +3,15 @@
 #include "report/tablerows.h"
 #include "scheduling/schedulefields.h"
 
-#include <QLocale>
 
 namespace korvex::planprint {
 
+using report::Arial10;
+using report::Arial12Bold;
+using report::Arial14Bold;
 using report::Band;
 using report::Element;
-using report::Font;
+using report::shortDate;
 
 namespace f = scheduling::fields;
 
@@ -18,10 +20,6 @@ namespace {
 const QString From = QStringLiteral("From");
 const QString To = QStringLiteral("To");
 const QString Selection = QStringLiteral("Selection");
-
-const Font Arial10{QStringLiteral("Arial"), 10, false};
-const Font Arial12Bold{QStringLiteral("Arial"), 12, true};
-const Font Arial14Bold{QStringLiteral("Arial"), 14, true};
 
 // The column a date or a short text takes: as wide as its text.
 Element column(const QString& name, const QString& field, double left) {
@@ -32,10 +30,6 @@ Element dateLabel(const QString& name, const QString& parameter, double left) {
     Element e = Element::parameter(name, parameter).at(left, 20.4);
     e.width = 18.5;
     return e;
-}
-
-QString shortDate(QDate date) {
-    return QLocale().toString(date, QLocale::ShortFormat);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/oneline.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace korvex::report {
@@ -14,7 +13,7 @@ QString fieldText(const RowSource& row, const QString& field) {
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::QDate)
-        return QLocale().toString(v.toDate(), QLocale::ShortFormat);
+        return shortDate(v.toDate());
     return v.toString();
 }
 
@@ -178,7 +177,7 @@ std::optional<QString> PageBuilder::elementText(const Element& e, const RowSourc
     case ElementKind::PageNumber:
         return QString::number(m_page.number);
     case ElementKind::PrintDate:
-        return QLocale().toString(m_report.printDate, QLocale::ShortFormat);
+        return shortDate(m_report.printDate);
     case ElementKind::Image:
     case ElementKind::Line:
         break;

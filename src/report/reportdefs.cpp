@@ -1,6 +1,12 @@
 #include "report/reportdefs.h"
 
+#include <QLocale>
+
 namespace korvex::report {
+
+QString shortDate(QDate date) {
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
 
 namespace {
 Element make(ElementKind kind, const QString& name, const QString& text = QString()) {

@@ -21,6 +21,15 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// The fonts the reports print with.
+inline const Font Arial10{QStringLiteral("Arial"), 10, false};
+inline const Font Arial12{QStringLiteral("Arial"), 12, false};
+inline const Font Arial12Bold{QStringLiteral("Arial"), 12, true};
+inline const Font Arial14Bold{QStringLiteral("Arial"), 14, true};
+
+// A date as reports and their windows show it: the locale's short format, nothing for no date.
+QString shortDate(QDate date);
+
 // Right and Centre with no width align on the whole band (its right edge, its middle).
 enum class Align { Left, Right, Centre };
 

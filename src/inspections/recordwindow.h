@@ -81,7 +81,8 @@ private:
 
 // The date as the grids show it, as the reports print it.
 using report::shortDate;
-// A button of the inspection windows: Enter in them never presses it.
+// A button of the inspection windows: not pressed by Enter elsewhere in the window (Enter in
+// a grid is the grid's), only by Enter or Space on the button itself.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
 
 } // namespace korvex::inspections
